@@ -1,0 +1,51 @@
+# The 32-bit Windows build: Tandelo.ocx, the VBA-call host, the Wine tests and the demonstration.
+enable_language(ASM)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(TDL_BIN ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TDL_BIN})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TDL_BIN})
+# Only system DLLs among the imports: the compiler's runtime is linked in.
+set(TDL_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+set(TDL_SYSTEM_LIBS oleaut32 ole32 uuid user32 gdi32 comctl32 comdlg32 shell32 advapi32 kernel32)
+add_compile_definitions(WIN32_LEAN_AND_MEAN UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
+
+add_library(tandelo_core_win STATIC ${TDL_CORE_SOURCES})
+target_include_directories(tandelo_core_win PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(tandelo_core_win PRIVATE ${TDL_WARNINGS} -O2)
+
+# An export table generated from a catalogue (see frame/gen_export_table.py).
+function(tdl_export_table target catalogue dll_name)
+  set(out ${CMAKE_BINARY_DIR}/generated/${target}_exports.S)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/frame/gen_export_table.py ${catalogue} ${out} ${dll_name}
+            _tdl_export_
+    DEPENDS ${catalogue} ${CMAKE_SOURCE_DIR}/frame/gen_export_table.py
+    COMMENT "Export table of ${dll_name}")
+  target_sources(${target} PRIVATE ${out})
+  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+endfunction()
+
+# The library.
+file(GLOB TDL_OCX_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/frame/*.cpp ${CMAKE_SOURCE_DIR}/vietnamese/*.cpp ${CMAKE_SOURCE_DIR}/sql/*.cpp
+     ${CMAKE_SOURCE_DIR}/windows/*.cpp ${CMAKE_SOURCE_DIR}/taskpanes/*.cpp ${CMAKE_SOURCE_DIR}/words/*.cpp
+     ${CMAKE_SOURCE_DIR}/controls/*.cpp)
+add_library(Tandelo SHARED ${TDL_OCX_SOURCES})
+set_target_properties(Tandelo PROPERTIES PREFIX "" SUFFIX ".ocx")
+target_compile_options(Tandelo PRIVATE ${TDL_WARNINGS} -O2)
+target_link_libraries(Tandelo PRIVATE tandelo_core_win ${TDL_SYSTEM_LIBS})
+target_link_options(Tandelo PRIVATE ${TDL_STATIC_RUNTIME})
+tdl_export_table(Tandelo ${CMAKE_SOURCE_DIR}/frame/exports.catalogue Tandelo.ocx)
+configure_file(${CMAKE_SOURCE_DIR}/frame/exports.catalogue ${TDL_BIN}/exports.catalogue COPYONLY)
+
+# The demonstration: calls the built OCX the way a workbook would.
+add_executable(tandelo_demo ${CMAKE_SOURCE_DIR}/demo/demo.cpp)
+target_include_directories(tandelo_demo PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(tandelo_demo PRIVATE ${TDL_WARNINGS})
+target_link_libraries(tandelo_demo PRIVATE vba_host_nogtest ${TDL_SYSTEM_LIBS})
+target_link_options(tandelo_demo PRIVATE ${TDL_STATIC_RUNTIME} -municode)
+add_dependencies(tandelo_demo Tandelo)
+
+include(${CMAKE_SOURCE_DIR}/tests/wine/tests.cmake)

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the pure core natively under AddressSanitizer and UBSan
+# with its fuzz targets, then the OCX on Wine through the VBA-call host; then prints the benchmarks.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/install-deps.sh"
+jobs=$(nproc)
+
+echo "== Native core: unit tests and fuzz targets"
+cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$root/build/native" -j "$jobs"
+ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs"
+
+echo "== Tandelo.ocx on Wine"
+"$root/scripts/build.sh"
+"$root/scripts/with-wine.sh" "$root/build/win" \
+  ctest --test-dir "$root/build/win" --output-on-failure -j "$jobs"
+
+echo "== Benchmarks"
+"$root/scripts/bench.sh"

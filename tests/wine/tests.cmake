@@ -1,0 +1,34 @@
+# Tests that run on Wine: each program calls the built OCX through the VBA-call host.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_library(vba_host_nogtest STATIC
+            ${CMAKE_SOURCE_DIR}/tests/host/vba_host.cpp ${CMAKE_SOURCE_DIR}/tests/host/raw_call.S
+            ${CMAKE_SOURCE_DIR}/tests/host/pe_file.cpp ${CMAKE_SOURCE_DIR}/tests/host/test_objects.cpp
+            ${CMAKE_SOURCE_DIR}/frame/com_handles.cpp)
+target_include_directories(vba_host_nogtest PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(vba_host_nogtest PRIVATE ${TDL_WARNINGS})
+target_link_libraries(vba_host_nogtest PUBLIC ${TDL_SYSTEM_LIBS})
+
+# A small DLL whose catalogue gives one name to two ordinals of one function and one name to two
+# different functions: the export-table generator's own test case.
+add_library(dupnames SHARED ${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.cpp)
+set_target_properties(dupnames PROPERTIES PREFIX "")
+target_include_directories(dupnames PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(dupnames PRIVATE ${TDL_STATIC_RUNTIME})
+tdl_export_table(dupnames ${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue dupnames.dll)
+
+file(GLOB TDL_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test.cpp)
+foreach(src ${TDL_WINE_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(wine_${name} ${src} ${CMAKE_SOURCE_DIR}/tests/host/gtest_reporting.cpp)
+  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest tandelo_core_win gtest gtest_main)
+  target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
+  target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
+  add_dependencies(wine_${name} Tandelo dupnames)
+  add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
+  set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_BIN}/dupnames.catalogue COPYONLY)
