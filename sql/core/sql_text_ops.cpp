@@ -1,0 +1,75 @@
+#include "sql/core/sql_text_ops.h"
+
+namespace tdl::sqltext {
+
+namespace {
+
+constexpr char16_t AsciiUpperChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+std::u16string Replace(std::u16string_view text, std::u16string_view pattern,
+                       std::u16string_view replacement, bool all) {
+  std::u16string result;
+  if (pattern.empty()) return std::u16string(text);
+  const std::u16string upperText = AsciiUpper(text);
+  const std::u16string upperPattern = AsciiUpper(pattern);
+  std::size_t from = 0;
+  while (from <= upperText.size()) {
+    const std::size_t hit = upperText.find(upperPattern, from);
+    if (hit == std::u16string::npos) break;
+    result.append(text.substr(from, hit - from));
+    result.append(replacement);
+    from = hit + pattern.size();
+    if (!all) break;
+  }
+  if (from < text.size()) result.append(text.substr(from));
+  return result;
+}
+
+}  // namespace
+
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string upper(text);
+  for (char16_t& c : upper) c = AsciiUpperChar(c);
+  return upper;
+}
+
+std::size_t FindFrom(std::u16string_view needle, std::u16string_view text, std::size_t offset) {
+  if (needle.empty()) return 0;
+  const std::size_t from = offset < 1 ? 0 : offset - 1;
+  if (from >= text.size()) return 0;
+  const std::size_t hit = text.find(needle, from);
+  return hit == std::u16string_view::npos ? 0 : hit + 1;
+}
+
+std::u16string_view Between(std::u16string_view text, std::size_t first, std::size_t end) {
+  const std::size_t from = first < 1 ? 0 : first - 1;
+  const std::size_t to = end < 1 ? 0 : end - 1;
+  if (from >= text.size() || to <= from) return {};
+  return text.substr(from, to - from);
+}
+
+std::u16string_view Trim(std::u16string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && text[first] <= u' ') ++first;
+  while (last > first && text[last - 1] <= u' ') --last;
+  return text.substr(first, last - first);
+}
+
+bool ContainsIgnoreCase(std::u16string_view text, std::u16string_view needle) {
+  return FindFrom(AsciiUpper(needle), AsciiUpper(text), 1) != 0;
+}
+
+std::u16string ReplaceFirstIgnoreCase(std::u16string_view text, std::u16string_view pattern,
+                                      std::u16string_view replacement) {
+  return Replace(text, pattern, replacement, false);
+}
+
+std::u16string ReplaceAllIgnoreCase(std::u16string_view text, std::u16string_view pattern,
+                                    std::u16string_view replacement) {
+  return Replace(text, pattern, replacement, true);
+}
+
+}  // namespace tdl::sqltext
