@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/text.h"
 #include "tests/host/vba_host.h"
 
 using namespace tdl;

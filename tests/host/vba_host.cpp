@@ -51,6 +51,11 @@ VbaCall& VbaCall::Variant(const VARIANT& value) {
   return *this;
 }
 
+VbaCall& VbaCall::UncheckedVariant(const VARIANT& value) {
+  Append(&value, sizeof(VARIANT));
+  return *this;
+}
+
 VbaCall& VbaCall::Long(int32_t value) {
   Append(&value, sizeof value);
   return *this;

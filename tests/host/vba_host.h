@@ -29,6 +29,11 @@ HMODULE Ocx();
 // An export by name or by ordinal; fails the test when it is missing.
 FARPROC Export(const char* name);
 FARPROC Export(WORD ordinal);
+// An export as a function pointer of the given type.
+template <typename Function>
+Function ExportAs(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(Export(name)));
+}
 
 class VbaCall {
  public:
@@ -36,6 +41,8 @@ class VbaCall {
   explicit VbaCall(const char* name) : VbaCall(Export(name)) {}
 
   VbaCall& Variant(const VARIANT& value);  // ByVal x As Variant
+  // A Variant whose contents the host must not read (a deliberately bad pointer).
+  VbaCall& UncheckedVariant(const VARIANT& value);
   VbaCall& Long(int32_t value);            // ByVal x As Long (also handles, Booleans)
   VbaCall& Double(double value);           // ByVal x As Double
   VbaCall& Pointer(const void* value);     // ByRef x, ByVal x As String, ...

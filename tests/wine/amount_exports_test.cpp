@@ -1,6 +1,8 @@
 // VND and USD through the VBA calling convention, with the user's decimal separator of the prefix.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
 #include "vietnamese/core/conversions.h"

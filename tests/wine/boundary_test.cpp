@@ -26,12 +26,12 @@ TEST(Boundary, ProcessorFaultGivesTheNeutralResult) {
   for (const VARIANT& bad : badArgs) {
     for (int round = 0; round < 3; ++round) {  // the guard is reusable: repeated faults all come back
       ScopedVariant result;
-      VbaCall("Tcvn3ToUnicode").Variant(bad).IntoVariant(result.Get());
+      VbaCall("Tcvn3ToUnicode").UncheckedVariant(bad).IntoVariant(result.Get());
       EXPECT_EQ(V_VT(result.Get()), VT_BSTR) << "type " << V_VT(&bad);
       EXPECT_EQ(V_BSTR(result.Get()), nullptr);
 
       ScopedVariant amount;
-      VbaCall("USD").Double(5).Variant(bad).IntoVariant(amount.Get());
+      VbaCall("USD").Double(5).UncheckedVariant(bad).IntoVariant(amount.Get());
       EXPECT_EQ(TextOf(*amount), u"#VALUE") << "type " << V_VT(&bad);
     }
   }
@@ -53,7 +53,7 @@ TEST(Boundary, CallerExceptionChainIsRestoredAfterAFault) {
   const VARIANT bad = Raw(VT_BSTR, reinterpret_cast<void*>(0x10));
   void* const before = ExceptionChainHead();
   ScopedVariant result;
-  VbaCall("UNC").Variant(bad).IntoVariant(result.Get());
+  VbaCall("UNC").UncheckedVariant(bad).IntoVariant(result.Get());
   EXPECT_EQ(ExceptionChainHead(), before);
 }
 

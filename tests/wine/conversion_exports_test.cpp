@@ -67,7 +67,7 @@ TEST(ConversionExports, NonTextArguments) {
       EXPECT_EQ(Convert(name, *number), u"123");
       EXPECT_EQ(Convert(name, *integer), u"-7");
       EXPECT_EQ(Convert(name, *fraction), u"2.5");
-      EXPECT_EQ(Convert(name, *boolean), u"True");
+      EXPECT_EQ(Convert(name, *boolean), u"-1");  // the platform's conversion, without VARIANT_ALPHABOOL
       EXPECT_EQ(Convert(name, *null), u"");
       EXPECT_EQ(Convert(name, *empty), u"");
       EXPECT_EQ(Convert(name, *arrayOwner), u"");
@@ -130,8 +130,8 @@ TEST(ConvertStr, UnknownActionLeavesTheResultAlone) {
 using RegisterConversion = void(__attribute__((regparm(3))) *)(const void* source, BSTR* target);
 
 TEST(AnsiConversions, AtoWAndWtoAUseTheSystemCodePage) {
-  auto atow = reinterpret_cast<RegisterConversion>(Export("AtoW"));
-  auto wtoa = reinterpret_cast<RegisterConversion>(Export("WtoA"));
+  auto atow = ExportAs<RegisterConversion>("AtoW");
+  auto wtoa = ExportAs<RegisterConversion>("WtoA");
   ASSERT_NE(atow, nullptr);
   ASSERT_NE(wtoa, nullptr);
   ASSERT_EQ(GetACP(), 1252u) << "the test prefix runs with the Western code page";

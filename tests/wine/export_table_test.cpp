@@ -48,7 +48,7 @@ std::vector<Row> Built(const std::vector<Row>& rows) {
   return out;
 }
 
-// The row that a lookup by `name` must reach.
+// The row that a lookup by `name` must reach: the flagged one, or any row of the (one) function.
 const Row& ByNameTarget(const std::vector<Row>& built, const std::string& name) {
   const Row* first = nullptr;
   for (const Row& r : built) {
@@ -86,7 +86,9 @@ void CheckTable(const std::string& file, const std::string& catalogue, const std
   for (const auto& [function, address] : address_of_function) distinct.insert(address);
   EXPECT_EQ(distinct.size(), address_of_function.size()) << "different functions share an address";
   for (size_t i = 0; i < pe.exports.addresses.size(); ++i) {
-    if (!built_ordinals.count(static_cast<unsigned>(i + 1))) EXPECT_EQ(pe.exports.addresses[i], 0u) << "ordinal " << i + 1;
+    if (!built_ordinals.count(static_cast<unsigned>(i + 1))) {
+      EXPECT_EQ(pe.exports.addresses[i], 0u) << "ordinal " << i + 1;
+    }
   }
 
   // Names: one per built row, sorted in byte order, each naming its own ordinal.
@@ -101,7 +103,11 @@ void CheckTable(const std::string& file, const std::string& catalogue, const std
   for (const Row& r : built) {
     const int at = FindName(pe.exports, r.name);
     ASSERT_GE(at, 0) << r.name;
-    EXPECT_EQ(pe.exports.names[at].ordinal + 1, ByNameTarget(built, r.name).ordinal) << r.name;
+    const Row& target = ByNameTarget(built, r.name);
+    EXPECT_EQ(pe.exports.addresses[pe.exports.names[at].ordinal], address_of_function[target.function]) << r.name;
+    if (target.byname) {
+      EXPECT_EQ(pe.exports.names[at].ordinal + 1, target.ordinal) << r.name;
+    }
   }
 }
 
