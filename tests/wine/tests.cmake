@@ -7,6 +7,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_library(vba_host_nogtest STATIC
             ${CMAKE_SOURCE_DIR}/tests/host/vba_host.cpp ${CMAKE_SOURCE_DIR}/tests/host/raw_call.S
             ${CMAKE_SOURCE_DIR}/tests/host/pe_file.cpp ${CMAKE_SOURCE_DIR}/tests/host/test_objects.cpp
+            ${CMAKE_SOURCE_DIR}/tests/host/message_box_observer.cpp
             ${CMAKE_SOURCE_DIR}/frame/com_handles.cpp)
 target_include_directories(vba_host_nogtest PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(vba_host_nogtest PRIVATE ${TDL_WARNINGS})
