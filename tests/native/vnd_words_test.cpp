@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         VndCase{5000000000, true, u"Năm tỷ đồng."}, VndCase{5000000000, false, u"Năm tỷ đồng."},
         VndCase{1000000001, true, u"Một tỷ, không trăm linh một đồng."},
         VndCase{1e12, false, u"Một ngàn tỷ đồng."},
-        // The comma after the billions part's last group that reads as something stays before "tỷ".
-        VndCase{1e12, true, u"Một ngàn, tỷ đồng."},
-        VndCase{1000000000005, true, u"Một ngàn, tỷ, không trăm linh năm đồng."},
+        // Empty groups ending the billions part leave no comma before "tỷ".
+        VndCase{1e12, true, u"Một ngàn tỷ đồng."}, VndCase{1e15, true, u"Một triệu tỷ đồng."},
+        VndCase{1000000000005, true, u"Một ngàn tỷ, không trăm linh năm đồng."},
         VndCase{1001000000000, true, u"Một ngàn, không trăm linh một tỷ đồng."},
         VndCase{1234567890123, true,
                 u"Một ngàn, hai trăm ba mươi tư tỷ, năm trăm sáu mươi bảy triệu, tám trăm chín mươi ngàn, "

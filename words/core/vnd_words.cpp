@@ -189,6 +189,12 @@ std::u16string ReadGroups(std::u16string_view digits, const VndWordSet& words, b
   return text;
 }
 
+// A comma that ends the text (blanks aside) goes, with the blanks around it.
+void DropTrailingComma(std::u16string& text) {
+  const std::u16string_view trimmed = TrimBlanks(text);
+  if (!trimmed.empty() && trimmed.back() == u',') text = std::u16string(trimmed.substr(0, trimmed.size() - 1));
+}
+
 // The words of a non-zero amount's magnitude, without capital or currency;
 // nullopt when the magnitude cannot be read.
 std::optional<std::u16string> MagnitudeWords(double magnitude, const VndWordSet& words, bool separator) {
@@ -200,6 +206,9 @@ std::optional<std::u16string> MagnitudeWords(double magnitude, const VndWordSet&
   if (integer_digits.size() > kDigitsBelowBillion) {
     const std::size_t billions_length = integer_digits.size() - kDigitsBelowBillion;
     text += ReadGroups(integer_digits.substr(0, billions_length), words, separator);
+    // Empty groups at the end of the billions part leave the comma of the group before them
+    // hanging; it must not stand between that group and the word for billion.
+    DropTrailingComma(text);
     text += words.billion;
     if (separator) text += u',';
     integer_digits.remove_prefix(billions_length);
