@@ -19,19 +19,13 @@ namespace {
 using reference::Coding;
 using reference::Direction;
 using reference::FormOf;
+using reference::KeptUpper;
 using reference::kDirections;
 using reference::LetterRef;
 
 using Conversion = std::u16string (*)(std::u16string_view);
 
 std::u16string Units(std::initializer_list<char16_t> units) { return std::u16string(units); }
-
-// The case a letter keeps after passing through `from` and `to`: TCVN3 has
-// upper-case bytes for only seven letters and reads all others as lower case.
-bool KeptUpper(LetterRef ref, Coding from, Coding to) {
-  const bool tcvn3_involved = from == Coding::kTcvn3 || to == Coding::kTcvn3;
-  return ref.upper && (!tcvn3_involved || ref.letter->tcvn3.upper != 0);
-}
 
 // ---------------------------------------------------------------------------
 // The letter table, checked against facts that do not come from it.
@@ -332,6 +326,30 @@ TEST(VietnameseConversions, RandomMixedTextAgreesWithTheModel) {
     for (const Direction& direction : kDirections) {
       ASSERT_EQ(direction.convert(text), reference::Convert(text, direction.from, direction.to))
           << direction.name << " in round " << round;
+    }
+  }
+}
+
+// Long texts are converted in pieces of a few thousand units; letters, VNI
+// pairs and NULs must come out the same wherever the pieces are cut.
+TEST(VietnameseConversions, LongTextsAgreeWithTheModelAcrossPieces) {
+  // Starts with a mark byte, which the filler before it turns into a pair
+  // that is no letter and is copied whole.
+  const std::u16string sample =
+      u"\u00F9Đường \u00F4\u00F8\u0061\u00F9\u00D1\u0041\u00D9 \u00AB\u00CA\u00A7 ừ";
+  for (const Direction& direction : kDirections) {
+    for (std::size_t filler = 4090; filler < 4100; ++filler) {
+      for (const std::size_t more_filler : {std::size_t{0}, std::size_t{8200}}) {
+        std::u16string text(filler, u'x');
+        text += sample;
+        text += std::u16string(more_filler, u'y');
+        text += sample;
+        SCOPED_TRACE(testing::Message() << direction.name << " after " << filler << " units");
+        ASSERT_EQ(direction.convert(text), reference::Convert(text, direction.from, direction.to));
+        std::u16string cut = text;
+        cut[filler + 1] = u'\0';
+        ASSERT_EQ(direction.convert(cut), reference::Convert(cut, direction.from, direction.to));
+      }
     }
   }
 }

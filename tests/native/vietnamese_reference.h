@@ -77,6 +77,13 @@ inline std::optional<LetterRef> FindLetter(std::u16string_view units, Coding cod
   return std::nullopt;
 }
 
+// The case a letter keeps after passing from `from` to `to`: TCVN3 has
+// upper-case bytes for only seven letters and reads all others as lower case.
+inline bool KeptUpper(LetterRef ref, Coding from, Coding to) {
+  const bool tcvn3_involved = from == Coding::kTcvn3 || to == Coding::kTcvn3;
+  return ref.upper && (!tcvn3_involved || ref.letter->tcvn3.upper != 0);
+}
+
 inline std::u16string_view UpToNul(std::u16string_view text) {
   return text.substr(0, text.find(u'\0'));
 }

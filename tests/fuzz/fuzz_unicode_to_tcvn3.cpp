@@ -1,0 +1,10 @@
+// Fuzzes UnicodeToTcvn3Text: arbitrary UTF-16 from Unicode to TCVN3.
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/fuzz/vietnamese_fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using tdl::reference::Coding;
+  return tdl::fuzz::CheckDirection(Coding::kUnicode, Coding::kTcvn3, data, size);
+}
