@@ -13,20 +13,43 @@ namespace {
 constexpr std::array<std::u16string_view, 4> kJoinKeywords{
     u"INNER JOIN", u"LEFT JOIN", u"RIGHT JOIN", u"FULL JOIN"};
 
-// Finds the nearest join keyword in `upper` at or after `offset`. On success
-// returns its position and sets `join` to it; returns 0 and leaves `join`
-// alone when there is none.
-std::size_t FindNextJoin(std::u16string_view upper, std::size_t offset, std::u16string_view& join) {
-  std::size_t nearest = 0;
-  for (std::u16string_view keyword : kJoinKeywords) {
-    const std::size_t position = sqltext::FindFrom(keyword, upper, offset);
-    if (position != 0 && (nearest == 0 || position < nearest)) {
-      nearest = position;
-      join = keyword;
+// Finds the nearest join keyword in an upper-case table source. Each
+// keyword's next position is remembered, so a long chain of joins is
+// searched once rather than once per join.
+class JoinFinder {
+ public:
+  explicit JoinFinder(std::u16string_view upper) : upper_(upper) {}
+
+  // The position of the nearest join keyword at or after `offset`, setting
+  // `join` to it; 0, leaving `join` alone, when there is none. Ties go to the
+  // earlier keyword of the table.
+  std::size_t Next(std::size_t offset, std::u16string_view& join) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 0; i < kJoinKeywords.size(); ++i) {
+      if (cache_[i].searched && cache_[i].from <= offset &&
+          (cache_[i].position == 0 || cache_[i].position >= offset)) {
+        // The remembered answer still holds for this offset.
+      } else {
+        cache_[i] = {true, offset, sqltext::FindFrom(kJoinKeywords[i], upper_, offset)};
+      }
+      const std::size_t position = cache_[i].position;
+      if (position != 0 && (nearest == 0 || position < nearest)) {
+        nearest = position;
+        join = kJoinKeywords[i];
+      }
     }
+    return nearest;
   }
-  return nearest;
-}
+
+ private:
+  struct Found {
+    bool searched = false;
+    std::size_t from = 0;      // the offset the search started at
+    std::size_t position = 0;  // what it found there
+  };
+  std::u16string_view upper_;
+  std::array<Found, kJoinKeywords.size()> cache_{};
+};
 
 }  // namespace
 
@@ -35,6 +58,7 @@ std::u16string ConvertJOIN(std::u16string_view sql) {
   if (sqltext::Trim(from).empty()) return std::u16string(sql);
   const std::u16string upper = sqltext::AsciiUpper(from);
   const std::size_t textEnd = from.size() + 1;
+  JoinFinder joins(upper);
 
   // Each pass cuts one piece: the first holds the first join, every later
   // one exactly one more join.
@@ -45,11 +69,11 @@ std::u16string ConvertJOIN(std::u16string_view sql) {
   bool lastPass = false;
   while (!lastPass) {
     std::size_t end = textEnd;
-    const std::size_t next = FindNextJoin(upper, start + join.size(), join);
+    const std::size_t next = joins.Next(start + join.size(), join);
     if (next == 0) {
       lastPass = true;
     } else if (firstPass) {
-      const std::size_t second = FindNextJoin(upper, next + join.size(), join);
+      const std::size_t second = joins.Next(next + join.size(), join);
       if (second != 0) {
         end = second;
       } else {
