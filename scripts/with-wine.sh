@@ -25,6 +25,9 @@ for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
 fi
-wineserver -p
+# One persistent server for the whole run, so that each program starts at once. It fails only
+# when a server for this prefix is already up, which serves as well.
+wineserver -p 2>/dev/null || true
 "$@"
