@@ -33,3 +33,13 @@ foreach(src ${TDL_WINE_TESTS})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_BIN}/dupnames.catalogue COPYONLY)
+
+# Excel's, the taskbar's and UserForms' windows, laid out per Office version (test tree only).
+add_library(office_windows STATIC ${CMAKE_SOURCE_DIR}/tests/double/excel_windows.cpp)
+target_include_directories(office_windows PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(office_windows PRIVATE ${TDL_WARNINGS})
+target_link_libraries(office_windows PUBLIC ${TDL_SYSTEM_LIBS})
+foreach(src ${TDL_WINE_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  target_link_libraries(wine_${name} PRIVATE office_windows)
+endforeach()

@@ -1,0 +1,152 @@
+#include "tests/double/excel_windows.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+namespace tdl::office {
+
+namespace {
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+// The classes of Excel's and the shell's windows, registered once in the test process. The
+// shell's toolbars, rebar and buttons are the real common controls.
+void RegisterClasses() {
+  static const bool registered = [] {
+    constexpr const wchar_t* kClasses[] = {L"XLMAIN",          L"EXCEL2",           L"MsoCommandBar",  L"EXCEL4",
+                                           L"NetUIHWND",       L"EXCEL<",           L"XLDESK",         L"EXCEL7",
+                                           L"MsoWorkPane",     L"NUIPane",          L"Shell_TrayWnd",  L"TrayNotifyWnd",
+                                           L"TrayClockWClass", L"SysPager",         L"MSTaskSwWClass", L"ThunderDFrame",
+                                           L"ThunderXFrame",   L"ThunderRT6DFrame", L"ThunderFormDC"};
+    for (const wchar_t* name : kClasses) {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+      wc.lpszClassName = name;
+      if (RegisterClassW(&wc) == 0) throw std::runtime_error("window class not registered");
+    }
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    return true;
+  }();
+  (void)registered;
+}
+
+HWND Create(DWORD ex_style, const wchar_t* class_name, std::u16string_view title, DWORD style, HWND parent, int width,
+            int height) {
+  const std::u16string text(title);
+  HWND window = CreateWindowExW(ex_style, class_name, Wide(text), style, 0, 0, width, height, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) throw std::runtime_error("window not created");
+  return window;
+}
+
+// A child window after its parent's other children, so that the children stand in creation order.
+HWND Child(HWND parent, const wchar_t* class_name, std::u16string_view title = u"") {
+  HWND child = Create(0, class_name, title, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent, 100, 20);
+  SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return child;
+}
+
+}  // namespace
+
+OwnedWindow::~OwnedWindow() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+OwnedWindow& OwnedWindow::operator=(OwnedWindow&& other) noexcept {
+  if (this != &other) {
+    if (window_ != nullptr) DestroyWindow(window_);
+    window_ = other.window_;
+    other.window_ = nullptr;
+  }
+  return *this;
+}
+
+// --- Excel ---
+
+ExcelWindows::ExcelWindows(int version, std::u16string workbook) : version_(version) {
+  RegisterClasses();
+  const std::u16string caption = version >= 16 ? workbook + u" - Excel" : u"Microsoft Excel - " + workbook;
+  main_ = OwnedWindow(Create(0, L"XLMAIN", caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, 800, 600));
+  for (DockPosition position : {DockPosition::Top, DockPosition::Left, DockPosition::Right, DockPosition::Bottom}) {
+    docks_[static_cast<int>(position)] = Child(Main(), L"EXCEL2");
+  }
+  if (version < 12) {
+    for (const char16_t* title : {u"Worksheet Menu Bar", u"Standard", u"Formatting"}) {
+      AddCommandBar(DockPosition::Top, title, false);
+    }
+    if (version >= 10) AddCommandBar(DockPosition::Right, u"Task Pane", true);
+  } else {
+    HWND ribbon = Child(AddCommandBar(DockPosition::Top, u"Ribbon", false), L"MsoWorkPane", u"Ribbon");
+    Child(Child(ribbon, L"NUIPane"), L"NetUIHWND");
+    status_bar_ = Child(AddCommandBar(DockPosition::Bottom, u"Status Bar", false), L"NetUIHWND");
+  }
+  formula_bar_ = Child(Main(), L"EXCEL<");
+  workbook_window_ = Child(Child(Main(), L"XLDESK"), L"EXCEL7", workbook);
+  if (version < 12) status_bar_ = Child(Main(), L"EXCEL4");
+}
+
+std::u16string ExcelWindows::Caption() const {
+  wchar_t text[256] = {};
+  GetWindowTextW(Main(), text, 256);
+  return std::u16string(reinterpret_cast<const char16_t*>(text));
+}
+
+HWND ExcelWindows::Dock(DockPosition position) const { return docks_[static_cast<int>(position)]; }
+
+HWND ExcelWindows::CommandBar(std::u16string_view title) const {
+  const std::u16string wanted(title);
+  for (DockPosition position : {DockPosition::Top, DockPosition::Left, DockPosition::Right, DockPosition::Bottom}) {
+    if (HWND bar = FindWindowExW(Dock(position), nullptr, L"MsoCommandBar", Wide(wanted))) return bar;
+  }
+  return nullptr;
+}
+
+HWND ExcelWindows::AddCommandBar(DockPosition position, std::u16string_view title, bool with_content) {
+  HWND bar = Child(Dock(position), L"MsoCommandBar", title);
+  if (with_content) Child(bar, L"MsoWorkPane", title);
+  return bar;
+}
+
+// --- The taskbar ---
+
+TaskbarWindows::TaskbarWindows(std::u16string_view icons_title) {
+  RegisterClasses();
+  taskbar_ = OwnedWindow(
+      Create(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", u"", WS_POPUP | WS_CLIPCHILDREN, nullptr, 1024, 30));
+  Child(Taskbar(), L"Button", u"start");
+  HWND tasks = Child(Child(Taskbar(), L"ReBarWindow32"), L"MSTaskSwWClass", u"Running Applications");
+  running_applications_ = Child(tasks, L"ToolbarWindow32", u"Running Applications");
+  notification_area_ = Child(Taskbar(), L"TrayNotifyWnd");
+  clock_ = Child(notification_area_, L"TrayClockWClass", u"12:00");
+  notification_icons_ = Child(Child(notification_area_, L"SysPager"), L"ToolbarWindow32", icons_title);
+}
+
+// --- UserForms ---
+
+std::u16string FormClassName(FormClass form_class) {
+  switch (form_class) {
+    case FormClass::DFrame:
+      return u"ThunderDFrame";
+    case FormClass::XFrame:
+      return u"ThunderXFrame";
+    case FormClass::RT6DFrame:
+      return u"ThunderRT6DFrame";
+    case FormClass::FormDC:
+      return u"ThunderFormDC";
+  }
+  return {};
+}
+
+UserFormWindow::UserFormWindow(FormClass form_class, std::u16string_view caption, HWND owner) {
+  RegisterClasses();
+  const std::u16string class_name = FormClassName(form_class);
+  window_ = OwnedWindow(Create(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, Wide(class_name), caption,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, owner, 400, 300));
+}
+
+}  // namespace tdl::office
