@@ -14,8 +14,11 @@ namespace tdl {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Images of single units, derived from the letter table. Converting a unit
-// is one lookup without a test on the letter.
+// Images of single units, derived from the letter table at compile time.
+// Each table covers the units from 0 up to its last letter and gives every
+// unit its image, a unit that is no letter standing for itself; a unit
+// beyond the table stands for itself too. Converting a unit is thus one
+// lookup, behind a range test that real text always passes.
 
 // A VNI image of one or two units, packed so that it is written with one
 // store: the first unit in bits 0-15, the second (or 0) in bits 16-31, and
@@ -42,93 +45,69 @@ constexpr char16_t UnicodeOf(LetterCode code) { return kLetterForms.unicode[code
 constexpr char16_t Tcvn3Of(LetterCode code) { return kLetterForms.tcvn3[code]; }
 constexpr PackedVni VniOf(LetterCode code) { return Pack(kLetterForms.vni[code]); }
 
-// Legacy side: a table over the 256 byte values; a byte that is no letter
-// maps to itself.
-template <class Image>
-using ByteImages = std::array<Image, 256>;
+// The number of units a table over `keys` covers: its last letter and all
+// below, rounded up to a power of two so that a range test on four units
+// at once is one mask. 256 for the legacy codings, whose letters are bytes;
+// 0x2000 for Unicode, whose last letter is ỹ (U+1EF9).
+template <std::size_t N>
+consteval std::size_t TableSize(const std::array<LetterKey, N>& keys) {
+  std::size_t last = 0;
+  for (const LetterKey& key : keys) last = std::max<std::size_t>(last, key.unit);
+  return std::bit_ceil(last + 1);
+}
 
-template <class Image, std::size_t N>
-consteval ByteImages<Image> MapBytes(const std::array<LetterKey, N>& keys,
-                                     Image (*image_of)(LetterCode)) {
-  ByteImages<Image> images{};
-  for (std::size_t byte = 0; byte < 256; ++byte) {
-    images[byte] = Unchanged<Image>(static_cast<char16_t>(byte));
+template <class Image, const auto& kKeys>
+using UnitImages = std::array<Image, TableSize(kKeys)>;
+
+template <class Image, const auto& kKeys>
+consteval UnitImages<Image, kKeys> MapUnits(Image (*image_of)(LetterCode)) {
+  UnitImages<Image, kKeys> images{};
+  for (std::size_t unit = 0; unit < images.size(); ++unit) {
+    images[unit] = Unchanged<Image>(static_cast<char16_t>(unit));
   }
-  for (const LetterKey& key : keys) images[key.unit] = image_of(key.code);
+  for (const LetterKey& key : kKeys) images[key.unit] = image_of(key.code);
   return images;
 }
 
-// Any unit: units above 255 are never legacy letters and stand for
-// themselves. Written without a branch, which text would make unpredictable.
-template <class Image>
-inline Image ImageOfUnit(const ByteImages<Image>& images, char16_t unit) {
-  const Image image = images[unit & 0xFF];
-  return unit <= 0xFF ? image : Unchanged<Image>(unit);
+template <class Image, std::size_t N>
+inline Image ImageOf(const std::array<Image, N>& images, char16_t unit) {
+  if (unit < N) [[likely]] {
+    return images[unit];
+  }
+  return Unchanged<Image>(unit);
 }
 
-constexpr ByteImages<char16_t> kTcvn3ToUnicode = MapBytes(kTcvn3LetterKeys, UnicodeOf);
-constexpr ByteImages<PackedVni> kTcvn3ToVni = MapBytes(kTcvn3LetterKeys, VniOf);
-constexpr ByteImages<char16_t> kVniOneByteToUnicode = MapBytes(kVniOneByteLetterKeys, UnicodeOf);
-constexpr ByteImages<char16_t> kVniOneByteToTcvn3 = MapBytes(kVniOneByteLetterKeys, Tcvn3Of);
-
-// Unicode side: the letters lie in three 256-unit pages. Each page selects a
-// block of 256 entries; pages without letters share one block of zeros.
-// Entries hold the image XOR the unchanged image, so a zero entry leaves the
-// unit as it is, and
-// each page's block offset is stored less the page's first unit (wrapping),
-// so that the unit itself indexes its block.
-template <std::size_t N>
-consteval std::size_t CountPages(const std::array<LetterKey, N>& keys) {
-  std::array<bool, 256> seen{};
-  std::size_t count = 0;
-  for (const LetterKey& key : keys) {
-    if (!seen[key.unit >> 8]) ++count;
-    seen[key.unit >> 8] = true;
+// True when the kCount units from `in` on all lie within a table of N units,
+// tested four at a time with a mask.
+template <std::size_t N, std::size_t kCount>
+inline bool AllWithin(const char16_t* in) {
+  static_assert(std::has_single_bit(N) && N <= 0x10000 && kCount % 4 == 0);
+  constexpr std::uint64_t kOutside = (0xFFFF & ~(N - 1)) * 0x0001000100010001;
+  std::uint64_t outside = 0;
+  for (std::size_t i = 0; i < kCount; i += 4) {
+    std::uint64_t units;
+    std::memcpy(&units, in + i, sizeof units);
+    outside |= units & kOutside;
   }
-  return count;
+  return outside == 0;
 }
 
-template <class Image, std::size_t kBlocks>
-struct UnitMap {
-  std::array<std::size_t, 256> block_offsets{};
-  std::array<Image, 256 * kBlocks> deltas{};
+constexpr auto kTcvn3ToUnicode = MapUnits<char16_t, kTcvn3LetterKeys>(UnicodeOf);
+constexpr auto kTcvn3ToVni = MapUnits<PackedVni, kTcvn3LetterKeys>(VniOf);
+constexpr auto kUnicodeToTcvn3 = MapUnits<char16_t, kUnicodeLetterKeys>(Tcvn3Of);
+constexpr auto kUnicodeToVni = MapUnits<PackedVni, kUnicodeLetterKeys>(VniOf);
+constexpr auto kVniOneByteToUnicode = MapUnits<char16_t, kVniOneByteLetterKeys>(UnicodeOf);
+constexpr auto kVniOneByteToTcvn3 = MapUnits<char16_t, kVniOneByteLetterKeys>(Tcvn3Of);
 
-  Image operator[](char16_t unit) const {
-    const std::size_t page = static_cast<std::size_t>(unit) >> 8;
-    return Unchanged<Image>(unit) ^ deltas[block_offsets[page] + unit];
-  }
-};
-
-template <std::size_t kBlocks, class Image, std::size_t N>
-consteval UnitMap<Image, kBlocks> MapUnits(const std::array<LetterKey, N>& keys,
-                                           Image (*image_of)(LetterCode)) {
-  UnitMap<Image, kBlocks> map;
-  std::array<std::size_t, 256> block_of_page{};
-  std::size_t blocks = 1;
-  for (const LetterKey& key : keys) {
-    std::size_t& block = block_of_page[key.unit >> 8];
-    if (block == 0) block = blocks++;
-    map.deltas[block * 256 + (key.unit & 0xFF)] = static_cast<Image>(image_of(key.code) ^ Unchanged<Image>(key.unit));
-  }
-  for (std::size_t page = 0; page < 256; ++page) {
-    map.block_offsets[page] = block_of_page[page] * 256 - page * 256;
-  }
-  return map;
-}
-
-constexpr std::size_t kUnicodeBlocks = 1 + CountPages(kUnicodeLetterKeys);
-constexpr UnitMap<char16_t, kUnicodeBlocks> kUnicodeToTcvn3 =
-    MapUnits<kUnicodeBlocks>(kUnicodeLetterKeys, Tcvn3Of);
-constexpr UnitMap<PackedVni, kUnicodeBlocks> kUnicodeToVni =
-    MapUnits<kUnicodeBlocks>(kUnicodeLetterKeys, VniOf);
+static_assert(kTcvn3ToUnicode.size() == 256 && kVniOneByteToUnicode.size() == 256);
+static_assert(kUnicodeToTcvn3.size() == 0x2000);
 
 // VNI pairs: the pair grid with each letter's image, 0 where no letter.
-template <class Image>
-using PairImages = std::array<std::array<Image, kVniMarkSlots.count + 1>, kVniBaseSlots.count + 1>;
+using PairImages =
+    std::array<std::array<char16_t, kVniMarkSlots.count + 1>, kVniBaseSlots.count + 1>;
 
-template <class Image>
-consteval PairImages<Image> MapPairs(Image (*image_of)(LetterCode)) {
-  PairImages<Image> images{};
+consteval PairImages MapPairs(char16_t (*image_of)(LetterCode)) {
+  PairImages images{};
   for (std::size_t base = 1; base <= kVniBaseSlots.count; ++base) {
     for (std::size_t mark = 1; mark <= kVniMarkSlots.count; ++mark) {
       const LetterCode code = kVniPairLetters[base][mark];
@@ -138,20 +117,8 @@ consteval PairImages<Image> MapPairs(Image (*image_of)(LetterCode)) {
   return images;
 }
 
-constexpr PairImages<char16_t> kVniPairToUnicode = MapPairs(UnicodeOf);
-constexpr PairImages<char16_t> kVniPairToTcvn3 = MapPairs(Tcvn3Of);
-
-// Writes a packed VNI image and returns the end of what it wrote.
-inline char16_t* WriteVni(PackedVni image, char16_t* out) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const auto units = static_cast<std::uint32_t>(image);
-    std::memcpy(out, &units, sizeof units);
-  } else {
-    out[0] = static_cast<char16_t>(image & 0xFFFF);
-    out[1] = static_cast<char16_t>(image >> 16 & 0xFFFF);
-  }
-  return out + static_cast<std::size_t>(image >> 32);
-}
+constexpr PairImages kVniPairToUnicode = MapPairs(UnicodeOf);
+constexpr PairImages kVniPairToTcvn3 = MapPairs(Tcvn3Of);
 
 // ---------------------------------------------------------------------------
 // The result is reserved once and grown a chunk at a time; each chunk is
@@ -159,25 +126,10 @@ inline char16_t* WriteVni(PackedVni image, char16_t* out) {
 
 constexpr std::size_t kChunkUnits = 4096;
 
-struct Span {
-  const char16_t* begin;
-  std::size_t size;
-};
-
-// True when all units of the span are bytes, as legacy text always is; the
-// test is a plain reduction, which compilers turn into vector code.
-inline bool AllBytes(const Span& span) {
-  std::uint16_t all_bits = 0;
-  for (std::size_t i = 0; i < span.size; ++i) all_bits |= span.begin[i];
-  return all_bits <= 0xFF;
-}
-
 inline bool AnyNul(const char16_t* begin, const char16_t* end) {
-  std::uint16_t nul_lanes = 0;  // 16-bit, so vector lanes stay as narrow as units
-  for (const char16_t* at = begin; at != end; ++at) {
-    nul_lanes |= static_cast<std::uint16_t>(*at == 0 ? 0xFFFF : 0);
-  }
-  return nul_lanes != 0;
+  bool any = false;  // a reduction without early exit, which compilers vectorise
+  for (const char16_t* at = begin; at != end; ++at) any |= *at == 0;
+  return any;
 }
 
 // Grows `result` by `room` units, lets `write` fill them from their start
@@ -201,45 +153,73 @@ bool AppendChunk(std::u16string& result, std::size_t room, Write write) {
   return !nul;
 }
 
-// Converts `text` up to its first NUL, chunk by chunk. `convert` writes the
-// image of a span and returns the end of what it wrote.
-template <std::size_t kMaxImage, class ConvertSpan>
-std::u16string ConvertUnits(std::u16string_view text, ConvertSpan convert) {
+// Converts `text` up to its first NUL, chunk by chunk. `convert(in, size,
+// out)` writes the image of `size` units (at most kMaxImage units for each)
+// and returns the end of what it wrote.
+template <std::size_t kMaxImage, class ConvertUnits>
+std::u16string ConvertEachUnit(std::u16string_view text, ConvertUnits convert) {
   std::u16string result;
   result.reserve(kMaxImage * text.size());
   std::size_t done = 0;
   while (done < text.size()) {
-    const Span span{text.data() + done, std::min(text.size() - done, kChunkUnits / kMaxImage)};
-    const bool go_on = AppendChunk(result, kMaxImage * span.size,
-                                   [&](char16_t* out) { return convert(span, out); });
+    const char16_t* const in = text.data() + done;
+    const std::size_t size = std::min(text.size() - done, kChunkUnits / kMaxImage);
+    const bool go_on =
+        AppendChunk(result, kMaxImage * size, [&](char16_t* out) { return convert(in, size, out); });
     if (!go_on) break;
-    done += span.size;
+    done += size;
   }
   return result;
 }
 
-template <class WriteUnit>
-char16_t* ForEachUnit(const Span& span, char16_t* out, WriteUnit write) {
-  for (std::size_t i = 0; i < span.size; ++i) out = write(span.begin[i], out);
-  return out;
+template <std::size_t N>
+char16_t* WriteUnitImages(const std::array<char16_t, N>& images, const char16_t* in,
+                          std::size_t size, char16_t* out) {
+  for (std::size_t i = 0; i < size; ++i) out[i] = ImageOf(images, in[i]);
+  return out + size;
 }
 
-// Legacy input: a span of bytes needs no range test in the lookup.
-template <class WriteImage, class Image>
-char16_t* ForEachLegacyUnit(const Span& span, char16_t* out, const ByteImages<Image>& images,
-                            WriteImage write) {
-  if (AllBytes(span)) {
-    return ForEachUnit(span, out,
-                       [&](char16_t unit, char16_t* at) { return write(images[unit], at); });
+// Writes each packed image whole and steps past the units it holds. A group
+// of images is looked up before it is written, so the positions within the
+// group come from one running sum; the second half of a one-unit image is
+// written over by the next image, or lies past the end.
+inline void WriteVni(PackedVni image, char16_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto units = static_cast<std::uint32_t>(image);
+    std::memcpy(out, &units, sizeof units);
+  } else {
+    out[0] = static_cast<char16_t>(image & 0xFFFF);
+    out[1] = static_cast<char16_t>(image >> 16 & 0xFFFF);
   }
-  return ForEachUnit(span, out, [&](char16_t unit, char16_t* at) {
-    return write(ImageOfUnit(images, unit), at);
-  });
 }
 
-inline char16_t* WriteUnit(char16_t image, char16_t* out) {
-  *out = image;
-  return out + 1;
+inline std::size_t UnitCount(PackedVni image) { return static_cast<std::size_t>(image >> 32); }
+
+template <std::size_t N>
+char16_t* WriteVniImages(const std::array<PackedVni, N>& images, const char16_t* in,
+                         std::size_t size, char16_t* out) {
+  constexpr std::size_t kGroup = 8;
+  std::size_t i = 0;
+  for (; i + kGroup <= size; i += kGroup) {
+    PackedVni group[kGroup];
+    if (AllWithin<N, kGroup>(in + i)) [[likely]] {
+      for (std::size_t k = 0; k < kGroup; ++k) group[k] = images[in[i + k]];
+    } else {
+      for (std::size_t k = 0; k < kGroup; ++k) group[k] = ImageOf(images, in[i + k]);
+    }
+    std::size_t at = 0;
+    for (const PackedVni image : group) {
+      WriteVni(image, out + at);
+      at += UnitCount(image);
+    }
+    out += at;
+  }
+  for (; i < size; ++i) {
+    const PackedVni image = ImageOf(images, in[i]);
+    WriteVni(image, out);
+    out += UnitCount(image);
+  }
+  return out;
 }
 
 // Reads VNI text: a unit followed by a mark byte is always taken as a pair,
@@ -247,7 +227,7 @@ inline char16_t* WriteUnit(char16_t image, char16_t* out) {
 // one-byte letter or copied unchanged.
 class VniReader {
  public:
-  VniReader(const ByteImages<char16_t>& one_byte, const PairImages<char16_t>& pairs)
+  VniReader(const UnitImages<char16_t, kVniOneByteLetterKeys>& one_byte, const PairImages& pairs)
       : one_byte_(one_byte), pairs_(pairs) {}
 
   std::u16string Read(std::u16string_view text) const {
@@ -284,45 +264,41 @@ class VniReader {
         out += letter != 0 ? 1 : 2;
         in += 2;
       } else {
-        *out++ = ImageOfUnit(one_byte_, unit);
+        *out++ = ImageOf(one_byte_, unit);
         in += 1;
       }
     }
-    if (in == last) *out++ = ImageOfUnit(one_byte_, *in++);
+    if (in == last) *out++ = ImageOf(one_byte_, *in++);
     return out;
   }
 
-  const ByteImages<char16_t>& one_byte_;
-  const PairImages<char16_t>& pairs_;
+  const UnitImages<char16_t, kVniOneByteLetterKeys>& one_byte_;
+  const PairImages& pairs_;
 };
 
 }  // namespace
 
 std::u16string Tcvn3ToUnicodeText(std::u16string_view text) {
-  return ConvertUnits<1>(text, [](const Span& span, char16_t* out) {
-    return ForEachLegacyUnit(span, out, kTcvn3ToUnicode, WriteUnit);
+  return ConvertEachUnit<1>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
+    return WriteUnitImages(kTcvn3ToUnicode, in, size, out);
   });
 }
 
 std::u16string UnicodeToTcvn3Text(std::u16string_view text) {
-  return ConvertUnits<1>(text, [](const Span& span, char16_t* out) {
-    return ForEachUnit(span, out, [](char16_t unit, char16_t* at) {
-      return WriteUnit(kUnicodeToTcvn3[unit], at);
-    });
+  return ConvertEachUnit<1>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
+    return WriteUnitImages(kUnicodeToTcvn3, in, size, out);
   });
 }
 
 std::u16string Tcvn3ToVniText(std::u16string_view text) {
-  return ConvertUnits<2>(text, [](const Span& span, char16_t* out) {
-    return ForEachLegacyUnit(span, out, kTcvn3ToVni, WriteVni);
+  return ConvertEachUnit<2>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
+    return WriteVniImages(kTcvn3ToVni, in, size, out);
   });
 }
 
 std::u16string UnicodeToVniText(std::u16string_view text) {
-  return ConvertUnits<2>(text, [](const Span& span, char16_t* out) {
-    return ForEachUnit(span, out, [](char16_t unit, char16_t* at) {
-      return WriteVni(kUnicodeToVni[unit], at);
-    });
+  return ConvertEachUnit<2>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
+    return WriteVniImages(kUnicodeToVni, in, size, out);
   });
 }
 
