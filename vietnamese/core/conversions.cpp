@@ -82,7 +82,8 @@ inline Image ImageOf(const std::array<Image, N>& images, char16_t unit) {
 template <std::size_t N, std::size_t kCount>
 inline bool AllWithin(const char16_t* in) {
   static_assert(std::has_single_bit(N) && N <= 0x10000 && kCount % 4 == 0);
-  constexpr std::uint64_t kOutside = (0xFFFF & ~(N - 1)) * 0x0001000100010001;
+  constexpr std::uint64_t kLane = 0xFFFF & ~(N - 1);
+  constexpr std::uint64_t kOutside = kLane * 0x0001000100010001u;
   std::uint64_t outside = 0;
   for (std::size_t i = 0; i < kCount; i += 4) {
     std::uint64_t units;
