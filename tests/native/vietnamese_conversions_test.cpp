@@ -354,6 +354,32 @@ TEST(VietnameseConversions, LongTextsAgreeWithTheModelAcrossPieces) {
   }
 }
 
+// A VNI pair may straddle the end of a piece, and the text may end one unit
+// after it; wherever it lies, a pair is read as one letter (a with acute) or
+// copied whole (x with acute).
+TEST(VniReading, PairsAroundPieceEnds) {
+  struct Pair {
+    char16_t base;
+    std::u16string unicode;
+    std::u16string tcvn3;
+  };
+  const Pair pairs[] = {{u'a', u"á", Units({0xB8})}, {u'x', Units({'x', 0xF9}), Units({'x', 0xF9})}};
+  for (const Pair& pair : pairs) {
+    for (std::size_t length = 4090; length <= 4102; ++length) {
+      for (std::size_t pair_at = 4088; pair_at + 1 < length; ++pair_at) {
+        std::u16string vni(length, u'y');
+        vni[pair_at] = pair.base;
+        vni[pair_at + 1] = 0xF9;
+        const std::u16string before(pair_at, u'y');
+        const std::u16string after(length - pair_at - 2, u'y');
+        SCOPED_TRACE(testing::Message() << "pair at " << pair_at << " of " << length);
+        ASSERT_EQ(VniToUnicodeText(vni), before + pair.unicode + after);
+        ASSERT_EQ(VniToTcvn3Text(vni), before + pair.tcvn3 + after);
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Round trips of text made of table letters and ASCII.
 

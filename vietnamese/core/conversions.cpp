@@ -237,8 +237,10 @@ class VniReader {
     const char16_t* in = text.data();
     const char16_t* const end = in + text.size();
     while (in != end) {
-      const char16_t* const stop = in + std::min<std::size_t>(end - in, kChunkUnits);
-      // A pair that starts before `stop` may end one unit after it.
+      const char16_t* const stop =
+          in + std::min(static_cast<std::size_t>(end - in), kChunkUnits);
+      // Each step writes no more units than it reads, and a pair that starts
+      // before `stop` may end one unit after it.
       const std::size_t room = static_cast<std::size_t>(stop - in) + 1;
       const bool go_on =
           AppendChunk(result, room, [&](char16_t* out) { return ReadSteps(in, stop, end, out); });
@@ -269,7 +271,9 @@ class VniReader {
         in += 1;
       }
     }
-    if (in == last) *out++ = ImageOf(one_byte_, *in++);
+    // The last unit of the text is a step of its own; it belongs to this
+    // chunk only if it lies before `stop`, which keeps the output in `room`.
+    if (in == last && in < stop) *out++ = ImageOf(one_byte_, *in++);
     return out;
   }
 
