@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -148,6 +149,7 @@ bool AppendChunk(std::u16string& result, std::size_t room, Write write) {
   result.resize(kept + room);
   char16_t* const out = result.data() + kept;
   char16_t* end = write(out);
+  assert(end - out <= static_cast<std::ptrdiff_t>(room));
   const bool nul = AnyNul(out, end);
   if (nul) end = std::find(out, end, u'\0');
   result.resize(kept + static_cast<std::size_t>(end - out));
