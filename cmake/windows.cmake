@@ -7,7 +7,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TDL_BIN})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TDL_BIN})
 # Only system DLLs among the imports: the compiler's runtime is linked in.
 set(TDL_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
-set(TDL_SYSTEM_LIBS oleaut32 ole32 uuid user32 gdi32 comctl32 comdlg32 shell32 advapi32 kernel32)
+set(TDL_SYSTEM_LIBS oleaut32 ole32 uuid user32 gdi32 comctl32 comdlg32 shell32 advapi32 odbccp32 kernel32)
 add_compile_definitions(WIN32_LEAN_AND_MEAN UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
 
 add_library(tandelo_core_win STATIC ${TDL_CORE_SOURCES})
