@@ -21,14 +21,35 @@ target_include_directories(dupnames PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(dupnames PRIVATE ${TDL_STATIC_RUNTIME})
 tdl_export_table(dupnames ${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue dupnames.dll)
 
+# The Office double's automation objects (test tree only): Excel and an ADO recordset through IDispatch.
+file(GLOB TDL_OFFICE_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/double/*.cpp)
+list(REMOVE_ITEM TDL_OFFICE_DOUBLE_SOURCES ${CMAKE_SOURCE_DIR}/tests/double/excel_windows.cpp)
+add_library(office_double STATIC ${TDL_OFFICE_DOUBLE_SOURCES})
+target_include_directories(office_double PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(office_double PRIVATE ${TDL_WARNINGS})
+target_link_libraries(office_double PUBLIC ${TDL_SYSTEM_LIBS})
+
+# The pending argument list and the by-name calls in a DLL of their own, for the tests of what no
+# export of the library reaches (the list's bounds, each append, the put count).
+add_library(late_bound_probe SHARED ${CMAKE_SOURCE_DIR}/tests/wine/late_bound/late_bound_probe.cpp
+            ${CMAKE_SOURCE_DIR}/frame/late_bound_call.cpp ${CMAKE_SOURCE_DIR}/frame/pending_args.cpp
+            ${CMAKE_SOURCE_DIR}/frame/fault_guard.cpp ${CMAKE_SOURCE_DIR}/frame/com_handles.cpp)
+set_target_properties(late_bound_probe PROPERTIES PREFIX "")
+target_include_directories(late_bound_probe PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(late_bound_probe PRIVATE ${TDL_WARNINGS})
+target_link_libraries(late_bound_probe PRIVATE tandelo_core_win ${TDL_SYSTEM_LIBS})
+target_link_options(late_bound_probe PRIVATE ${TDL_STATIC_RUNTIME})
+tdl_export_table(late_bound_probe ${CMAKE_SOURCE_DIR}/tests/wine/late_bound/late_bound_probe.catalogue
+                 late_bound_probe.dll)
+
 file(GLOB TDL_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test.cpp)
 foreach(src ${TDL_WINE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(wine_${name} ${src} ${CMAKE_SOURCE_DIR}/tests/host/gtest_reporting.cpp)
-  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest tandelo_core_win gtest gtest_main)
+  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double tandelo_core_win gtest gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(wine_${name} Tandelo dupnames)
+  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe)
   add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
