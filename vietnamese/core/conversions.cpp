@@ -225,6 +225,14 @@ char16_t* WriteVniImages(const std::array<PackedVni, N>& images, const char16_t*
   return out;
 }
 
+// True when every unit in [begin, end) is a byte, as in legacy text; a
+// reduction without early exit, which compilers vectorise.
+inline bool AllBytes(const char16_t* begin, const char16_t* end) {
+  std::uint16_t all_bits = 0;
+  for (const char16_t* at = begin; at != end; ++at) all_bits |= *at;
+  return all_bits <= 0xFF;
+}
+
 // Reads VNI text: a unit followed by a mark byte is always taken as a pair,
 // which is either a letter or copied unchanged; any other unit is a
 // one-byte letter or copied unchanged.
@@ -244,8 +252,12 @@ class VniReader {
       // Each step writes no more units than it reads, and a pair that starts
       // before `stop` may end one unit after it.
       const std::size_t room = static_cast<std::size_t>(stop - in) + 1;
-      const bool go_on =
-          AppendChunk(result, room, [&](char16_t* out) { return ReadSteps(in, stop, end, out); });
+      // A chunk of bytes, the usual case, is read without range tests.
+      const bool bytes_only = AllBytes(in, std::min(stop + 1, end));
+      const bool go_on = AppendChunk(result, room, [&](char16_t* out) {
+        return bytes_only ? ReadSteps<true>(in, stop, end, out)
+                          : ReadSteps<false>(in, stop, end, out);
+      });
       if (!go_on) break;
     }
     return result;
@@ -253,6 +265,7 @@ class VniReader {
 
  private:
   // Reads the steps that start before `stop` and moves `in` past them.
+  template <bool kBytesOnly>
   char16_t* ReadSteps(const char16_t*& in, const char16_t* stop, const char16_t* end,
                       char16_t* out) const {
     const char16_t* const last = end - 1;
@@ -260,16 +273,16 @@ class VniReader {
     while (in < with_next) {
       const char16_t unit = in[0];
       const char16_t next = in[1];
-      const std::size_t mark = next <= 0xFF ? kVniMarkSlots.of_byte[next] : 0;
+      const std::size_t mark = kBytesOnly || next <= 0xFF ? kVniMarkSlots.of_byte[next] : 0;
       if (mark != 0) {
-        const std::size_t base = unit <= 0xFF ? kVniBaseSlots.of_byte[unit] : 0;
+        const std::size_t base = kBytesOnly || unit <= 0xFF ? kVniBaseSlots.of_byte[unit] : 0;
         const char16_t letter = pairs_[base][mark];
         out[0] = letter != 0 ? letter : unit;
         out[1] = next;
         out += letter != 0 ? 1 : 2;
         in += 2;
       } else {
-        *out++ = ImageOf(one_byte_, unit);
+        *out++ = kBytesOnly ? one_byte_[unit] : ImageOf(one_byte_, unit);
         in += 1;
       }
     }
