@@ -28,7 +28,8 @@ struct DialogView {
 
 // Drives the folder dialog of this thread. Every 50 ms a thread timer looks for the dialog (a
 // "#32770" window with a tree view); once it is up, each tick runs the next step. After the last
-// step, or when 10 s have passed, the dialog is cancelled, so no test waits on it.
+// step, or when 10 s have passed, the dialog is cancelled (and ended outright 5 s later), so no
+// test waits on it.
 class FolderDialogDriver {
  public:
   using Step = std::function<void(HWND dialog, DialogView& view)>;
@@ -77,6 +78,7 @@ class FolderDialogDriver {
       ++self->next_;
       PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
+    if (self->ticks_ > 300) EndDialog(dialog, IDCANCEL);  // a dialog that ignores Cancel
   }
 
   void Look(HWND dialog) {
