@@ -117,8 +117,15 @@ std::string MemcpyName(const char* coding) { return std::string("memcpy/") + cod
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Repetitions run interleaved in random order, so that a change of load on
+  // a shared machine weighs on a conversion and on its memcpy alike; a flag
+  // given on the command line comes later and wins.
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + 1, interleave);
+  int arg_count = static_cast<int>(args.size());
+  benchmark::Initialize(&arg_count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(arg_count, args.data())) return 1;
 
   const Corpus corpus = BuildCorpus();
   const std::map<std::string, const std::u16string*> sources = {
