@@ -2,6 +2,8 @@
 // timer that runs inside the dialog's own message loop, within a bounded time.
 #include <gtest/gtest.h>
 #include <shlobj.h>
+// after the shell's header, which brings the Windows headers
+#include <commctrl.h>
 
 #include <cstdint>
 #include <functional>
@@ -27,12 +29,14 @@ struct DialogView {
 };
 
 // Drives the folder dialog of this thread. Every 50 ms a thread timer looks for the dialog (a
-// "#32770" window with a tree view); once it is up, each tick runs the next step. After the last
+// "#32770" window with a tree view); once it is up, each tick runs the next step, or tries the
+// current one again while it reports that it has not taken effect yet. After the last
 // step, or when 10 s have passed, the dialog is cancelled (and ended outright 5 s later), so no
 // test waits on it.
 class FolderDialogDriver {
  public:
-  using Step = std::function<void(HWND dialog, DialogView& view)>;
+  // True when the step has taken effect.
+  using Step = std::function<bool(HWND dialog, DialogView& view)>;
 
   explicit FolderDialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
     instance_ = this;
@@ -68,12 +72,16 @@ class FolderDialogDriver {
     EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
     if (dialog == nullptr) return;
     if (self->dialog_ == nullptr) self->Look(dialog);
-    if (self->next_ < self->steps_.size()) {
-      self->view_.ok_enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE);
-      self->steps_[self->next_++](dialog, self->view_);
+    self->timed_out_ = self->ticks_ > 200;
+    if (self->next_ < self->steps_.size() && !self->timed_out_) {
+      if (!self->started_) self->view_.ok_enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE);
+      self->started_ = true;
+      if (self->steps_[self->next_](dialog, self->view_)) {
+        ++self->next_;
+        self->started_ = false;
+      }
       return;
     }
-    self->timed_out_ = self->ticks_ > 200;
     if (self->next_ == self->steps_.size() || self->timed_out_) {
       ++self->next_;
       PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -96,6 +104,7 @@ class FolderDialogDriver {
   static inline FolderDialogDriver* instance_ = nullptr;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  bool started_ = false;
   UINT_PTR timer_ = 0;
   int ticks_ = 0;
   bool timed_out_ = false;
@@ -104,10 +113,24 @@ class FolderDialogDriver {
   DialogView view_;
 };
 
-// Steps.
+// The text of the item selected in the dialog's folder tree.
+std::wstring SelectedItemText(HWND dialog) {
+  HWND tree = FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  item.pszText = text;
+  item.cchTextMax = MAX_PATH;
+  if (item.hItem == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
+  return text;
+}
+
+// Steps. A selection has taken effect when the tree shows the item selected.
 FolderDialogDriver::Step Select(const std::wstring& path) {
   return [path](HWND dialog, DialogView&) {
     SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+    return SelectedItemText(dialog) == path.substr(path.find_last_of(L'\\') + 1);
   };
 }
 FolderDialogDriver::Step SelectSpecial(int folder) {
@@ -115,18 +138,23 @@ FolderDialogDriver::Step SelectSpecial(int folder) {
     PIDLIST_ABSOLUTE item = nullptr;
     SHGetSpecialFolderLocation(nullptr, folder, &item);
     SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(item));
+    PWSTR name = nullptr;
+    SHGetNameFromIDList(item, SIGDN_NORMALDISPLAY, &name);
+    const bool selected = name != nullptr && SelectedItemText(dialog) == name;
+    CoTaskMemFree(name);
     CoTaskMemFree(item);
+    return selected;
   };
 }
 FolderDialogDriver::Step Wait() {
-  return [](HWND, DialogView&) {};
+  return [](HWND, DialogView&) { return true; };
 }
 // Presses OK as the dialog's command, whether or not the button is enabled.
 FolderDialogDriver::Step PressOk() {
-  return [](HWND dialog, DialogView&) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); };
+  return [](HWND dialog, DialogView&) { return PostMessageW(dialog, WM_COMMAND, IDOK, 0) != FALSE; };
 }
 FolderDialogDriver::Step PressCancel() {
-  return [](HWND dialog, DialogView&) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); };
+  return [](HWND dialog, DialogView&) { return PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0) != FALSE; };
 }
 
 // A folder of its own in the temporary folder, removed at the end.
@@ -188,6 +216,7 @@ TEST_F(FolderPicker, ItemsWithoutAPathCannotBeTaken) {
   FolderDialogDriver driver({Select(chosen_.Path()), SelectSpecial(CSIDL_DRIVES), Wait(), PressOk()});
   EXPECT_EQ(BrowseForFolder(caption_.Get(), folder_.Get(), nullptr, 1), 0);
   EXPECT_EQ(TextOf(*folder_), u"unchanged");
+  EXPECT_FALSE(driver.TimedOut());
   ASSERT_EQ(driver.View().ok_enabled.size(), 4u);
   EXPECT_TRUE(driver.View().ok_enabled[1]) << "enabled on the folder";
   EXPECT_FALSE(driver.View().ok_enabled[2]) << "disabled on the computer";
@@ -281,6 +310,7 @@ TEST_F(FolderPicker, Ordinal114UsesTheRegisterConvention) {
     const RegisterOutcome outcome = CallRegister(by_ordinal, caption_.Get(), folder_.Get(), nullptr, 1);
     EXPECT_EQ(outcome.result, 1u);
     EXPECT_EQ(outcome.stack_left, 0u);
+    EXPECT_FALSE(driver.TimedOut());
     EXPECT_EQ(driver.View().title_text, u"Ch\u1ecdn th\u01b0 m\u1ee5c");
     EXPECT_TRUE(driver.View().new_folder_button);
   }
