@@ -87,6 +87,34 @@ TEST(VndExport, CurrencyWord) {
   EXPECT_EQ(Vnd(15, 3, *empty, 0), u"Mười lăm đồng.");
   EXPECT_EQ(Vnd(15, 3, *number, 0), u"Mười lăm 7.");
   EXPECT_EQ(Vnd(15, 3, *null, 0), u"#VALUE") << "a unit that cannot be taken as text is a failure";
+
+  TestObject named(u"VND");
+  TestObject unnamed;
+  VARIANT array;
+  VariantInit(&array);
+  V_VT(&array) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(&array) = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+  {
+    ScopedVariant arrayUnit(array);
+    ScopedVariant namedUnit(ObjectVariant(&named));
+    ScopedVariant unnamedUnit(ObjectVariant(&unnamed));
+    EXPECT_EQ(Vnd(15, 3, *namedUnit, 0), u"Mười lăm VND.") << "an object gives its default value";
+    EXPECT_EQ(Vnd(15, 3, *unnamedUnit, 0), u"#VALUE");
+    EXPECT_EQ(Vnd(15, 3, *arrayUnit, 0), u"#VALUE");
+    ScopedVariant usd;
+    VbaCall("USD").Double(2).Variant(*arrayUnit).IntoVariant(usd.Get());
+    EXPECT_EQ(TextOf(*usd), u"#VALUE");
+  }
+  EXPECT_EQ(named.References(), 1u);
+  EXPECT_EQ(unnamed.References(), 1u);
+}
+
+TEST(VndExport, CodingsOutsideTheTypeLibraryGiveValueError) {
+  ScopedVariant unit = Text(u"");
+  for (int32_t coding : {0, 4, -1}) EXPECT_EQ(Vnd(1, coding, *unit, 0), u"#VALUE") << coding;
+  const double nan = std::nan("");
+  EXPECT_EQ(Vnd(nan, 3, *unit, 0), u"#VALUE");
+  EXPECT_EQ(Vnd(1e18, 3, *unit, 0), u"#VALUE");
 }
 
 // Legacy codings: the words in TCVN3 or VNI code units, passed through the system code page.
