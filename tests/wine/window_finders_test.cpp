@@ -2,13 +2,13 @@
 // windows, with and without an Application.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/double/excel_application.h"
 #include "tests/double/excel_windows.h"
 #include "tests/host/message_box_observer.h"
 #include "tests/host/test_objects.h"
@@ -20,87 +20,20 @@ using namespace tdl;
 using namespace tdl::host;
 using namespace tdl::office;
 
-// An Excel Application as far as the finders read it: Version, Hwnd (from Office 10 on, settable)
-// and Caption. Reading Version can be made to fail with an exception, as a busy Office does.
-class ApplicationDouble : public IDispatch {
- public:
-  enum : DISPID { kVersion = 1, kHwnd = 2, kCaption = 3 };
+// The Office double's Application for Excel's windows: its Hwnd and Caption are the main window's.
+Shared<ExcelApplication> ApplicationFor(const ExcelWindows& excel) {
+  Shared<ExcelApplication> application = MakeShared<ExcelApplication>(excel.Version());
+  application->SetHwnd(excel.Main());
+  application->SetCaption(excel.Caption());
+  return application;
+}
 
-  explicit ApplicationDouble(const ExcelWindows& excel)
-      : ApplicationDouble(std::to_string(excel.Version()) + ".0", excel.Main(), excel.Caption()) {}
-  ApplicationDouble(const std::string& version, HWND hwnd, std::u16string caption)
-      : version_(version.begin(), version.end()), hwnd_(hwnd), caption_(std::move(caption)) {}
-  virtual ~ApplicationDouble() = default;
-
-  void SetHwnd(HWND hwnd) { hwnd_ = hwnd; }
-  void SetCaption(std::u16string caption) { caption_ = std::move(caption); }
-  void FailVersion() { fail_version_ = true; }
-  ULONG References() const { return references_; }
-  int Reads(DISPID member) const { return reads_.count(member) ? reads_.at(member) : 0; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the test's stack
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    if (count != 1) return E_INVALIDARG;
-    *ids = DISPID_UNKNOWN;
-    if (_wcsicmp(names[0], L"Version") == 0) *ids = kVersion;
-    if (_wcsicmp(names[0], L"Hwnd") == 0 && MajorVersion() >= 10) *ids = kHwnd;  // Office 2000 has none
-    if (_wcsicmp(names[0], L"Caption") == 0) *ids = kCaption;
-    return *ids == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO* exception, UINT*) override {
-    if ((flags & DISPATCH_PROPERTYGET) == 0 || params->cArgs != 0) return DISP_E_MEMBERNOTFOUND;
-    ++reads_[id];
-    VariantInit(result);
-    switch (id) {
-      case kVersion:
-        if (fail_version_) {
-          exception->wCode = 1004;
-          exception->bstrSource = SysAllocString(L"Microsoft Excel");
-          exception->bstrDescription = SysAllocString(L"Application is busy");
-          return DISP_E_EXCEPTION;
-        }
-        V_VT(result) = VT_BSTR;
-        V_BSTR(result) = SysAllocString(reinterpret_cast<const wchar_t*>(version_.c_str()));
-        return S_OK;
-      case kHwnd:
-        V_VT(result) = VT_I4;
-        V_I4(result) = static_cast<LONG>(reinterpret_cast<uintptr_t>(hwnd_));
-        return S_OK;
-      case kCaption:
-        V_VT(result) = VT_BSTR;
-        V_BSTR(result) = SysAllocString(reinterpret_cast<const wchar_t*>(caption_.c_str()));
-        return S_OK;
-      default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
-  }
-
- private:
-  int MajorVersion() const { return std::atoi(std::string(version_.begin(), version_.end()).c_str()); }
-
-  std::u16string version_;
-  HWND hwnd_;
-  std::u16string caption_;
-  bool fail_version_ = false;
-  ULONG references_ = 1;
-  std::map<DISPID, int> reads_;
-};
+// How often the finders read a member of the Application since the log was cleared.
+int Reads(std::u16string_view member) {
+  int reads = 0;
+  for (const InvokeRecord& call : InvokeLog()) reads += call.object == u"Application" && call.member == member;
+  return reads;
+}
 
 HWND AsHwnd(uint32_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
 
@@ -142,12 +75,14 @@ HWND FirstExcelMainWindow() { return FindWindowW(L"XLMAIN", nullptr); }
 class ExcelFinders : public ::testing::TestWithParam<int> {
  protected:
   ExcelWindows excel_{GetParam()};
-  ApplicationDouble application_{excel_};
-  ScopedVariant app_{ObjectVariant(&application_)};
+  Shared<ExcelApplication> application_ = ApplicationFor(excel_);
+  ScopedVariant app_{ObjectVariant(application_.Get())};
+
+  void SetUp() override { ClearInvokeLog(); }
 
   void TearDown() override {
     VariantClear(app_.Get());
-    EXPECT_EQ(application_.References(), 1u) << "the finders release the Application";
+    EXPECT_EQ(application_->References(), 1u) << "the finders release the Application";
   }
 };
 
@@ -158,10 +93,11 @@ TEST_P(ExcelFinders, MainWindowOfTheApplication) {
   EXPECT_EQ(GetHwndXLS2(*app_), excel_.Main());
   // From Office 10 on the Hwnd property decides; Office 9 has none and is found by its Caption.
   if (GetParam() >= 10) {
-    EXPECT_EQ(application_.Reads(ApplicationDouble::kHwnd), 1);
-    EXPECT_EQ(application_.Reads(ApplicationDouble::kCaption), 0);
+    EXPECT_EQ(Reads(u"Hwnd"), 1);
+    EXPECT_EQ(Reads(u"Caption"), 0);
   } else {
-    EXPECT_EQ(application_.Reads(ApplicationDouble::kCaption), 1);
+    EXPECT_EQ(Reads(u"Hwnd"), 0);
+    EXPECT_EQ(Reads(u"Caption"), 1);
   }
 }
 
@@ -170,17 +106,17 @@ TEST_P(ExcelFinders, MainWindowOfTheRightInstance) {
   ExcelWindows other(GetParam(), u"Other");
   ASSERT_EQ(FirstExcelMainWindow(), other.Main()) << "the newer window stands first";
   EXPECT_EQ(GetHwndXLS2(*app_), excel_.Main());
-  ApplicationDouble other_application(other);
-  ScopedVariant other_app(ObjectVariant(&other_application));
+  Shared<ExcelApplication> other_application = ApplicationFor(other);
+  ScopedVariant other_app(ObjectVariant(other_application.Get()));
   EXPECT_EQ(GetHwndXLS2(*other_app), other.Main());
 }
 
 TEST_P(ExcelFinders, HwndPropertyOrCaptionIsTakenAsItIs) {
   if (GetParam() >= 10) {
-    application_.SetHwnd(excel_.FormulaBar());
+    application_->SetHwnd(excel_.FormulaBar());
     EXPECT_EQ(GetHwndXLS2(*app_), excel_.FormulaBar());
   } else {
-    application_.SetCaption(u"Microsoft Excel - Nowhere");
+    application_->SetCaption(u"Microsoft Excel - Nowhere");
     EXPECT_EQ(GetHwndXLS2(*app_), nullptr) << "nothing found is 0, not a failure to retry";
   }
 }
@@ -198,23 +134,29 @@ TEST_P(ExcelFinders, WithoutApplicationTheFirstMainWindow) {
 TEST_P(ExcelFinders, UnreadableApplicationFallsBackToTheFirstMainWindow) {
   MessageBoxObserver boxes;
   ExcelWindows other(GetParam(), u"Other");
-  application_.FailVersion();
+  const InjectedFailure busy{.code = DISP_E_EXCEPTION,
+                             .error_code = 1004,
+                             .source = u"Microsoft Excel",
+                             .description = u"Application is busy"};
+  application_->FailMember(u"Version", busy);
   EXPECT_EQ(GetHwndXLS2(*app_), other.Main());
-  EXPECT_EQ(application_.Reads(ApplicationDouble::kVersion), 1) << "the Application is read once";
+  EXPECT_EQ(Reads(u"Version"), 1) << "the Application is read once";
 
-  ApplicationDouble no_version("Excel", excel_.Main(), excel_.Caption());
-  ScopedVariant unversioned(ObjectVariant(&no_version));
+  // The member that gives the window fails: Hwnd from Office 10 on, Caption before.
+  Shared<ExcelApplication> half_readable = ApplicationFor(excel_);
+  half_readable->FailMember(GetParam() >= 10 ? u"Hwnd" : u"Caption", busy);
+  ScopedVariant half(ObjectVariant(half_readable.Get()));
   TestObject no_members;
   ScopedVariant memberless(ObjectVariant(&no_members));
   ScopedVariant text = Text(u"Application");
   ScopedVariant null = Null();
-  for (const VARIANT* bad : {unversioned.Get(), memberless.Get(), text.Get(), null.Get()}) {
+  for (const VARIANT* bad : {half.Get(), memberless.Get(), text.Get(), null.Get()}) {
     EXPECT_EQ(GetHwndXLS2(*bad), other.Main()) << "type " << V_VT(bad);
   }
   EXPECT_TRUE(boxes.Seen().empty());
-  VariantClear(unversioned.Get());
+  VariantClear(half.Get());
   VariantClear(memberless.Get());
-  EXPECT_EQ(no_version.References(), 1u);
+  EXPECT_EQ(half_readable->References(), 1u);
   EXPECT_EQ(no_members.References(), 1u);
 }
 
