@@ -11,11 +11,13 @@
 namespace tdl::office {
 namespace {
 
+// Excel lists names by their full names ("Sheet2!Local" after "Gamma"), letter case not counting.
 bool LessByName(const std::shared_ptr<DefinedName>& a, const std::shared_ptr<DefinedName>& b) {
-  const int order = CompareStringOrdinal(reinterpret_cast<LPCWCH>(a->name.data()), static_cast<int>(a->name.size()),
-                                         reinterpret_cast<LPCWCH>(b->name.data()), static_cast<int>(b->name.size()),
-                                         TRUE);
-  return order == CSTR_LESS_THAN;
+  const std::u16string first = a->FullName();
+  const std::u16string second = b->FullName();
+  return CompareStringOrdinal(reinterpret_cast<LPCWCH>(first.data()), static_cast<int>(first.size()),
+                              reinterpret_cast<LPCWCH>(second.data()), static_cast<int>(second.size()),
+                              TRUE) == CSTR_LESS_THAN;
 }
 
 std::u16string Address(const DefinedName& name, ReferenceStyle style) {

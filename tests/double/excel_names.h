@@ -4,7 +4,7 @@
 // A name refers to a rectangular area of a sheet, or to another formula ("=5", "=\"text\"").
 // `Names.Add` reads `RefersToR1C1` in R1C1 and `RefersTo` in A1; a reference without a sheet is
 // on the active sheet; a text that does not begin with "=" is a text constant. The collection
-// lists names in Excel's order (by name, letter case not counting).
+// lists names in Excel's order (by full name, letter case not counting).
 #pragma once
 
 #include <memory>

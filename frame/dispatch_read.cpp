@@ -1,0 +1,33 @@
+#include "frame/dispatch_read.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/text.h"
+#include "frame/variant_args.h"
+
+namespace tdl {
+
+void DispatchRead(IDispatch* object, const char16_t* member, std::initializer_list<VARIANT> arguments,
+                  VARIANT* result) {
+  constexpr LCID kSystemDefaultLocale = 2048;
+  if (object == nullptr) throw ComFailure{E_POINTER};
+  LPOLESTR name = const_cast<LPOLESTR>(AsWide(member));
+  DISPID id = DISPID_UNKNOWN;
+  ThrowIfFailed(object->GetIDsOfNames(IID_NULL, &name, 1, kSystemDefaultLocale, &id));
+  // Invoke takes the arguments last first.
+  std::vector<VARIANTARG> reversed(arguments.begin(), arguments.end());
+  std::reverse(reversed.begin(), reversed.end());
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  EXCEPINFO exception{};
+  UINT argument_error = 0;
+  VariantInit(result);
+  const HRESULT hr = object->Invoke(id, IID_NULL, kSystemDefaultLocale, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                    &params, result, &exception, &argument_error);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  ThrowIfFailed(hr);
+}
+
+}  // namespace tdl
