@@ -552,6 +552,53 @@ TEST_F(OfficeDoubleTest, RecordsetFields) {
   EXPECT_EQ(missing.source, u"ADODB.Fields");
 }
 
+TEST_F(OfficeDoubleTest, CollectionsParentsAndFormats) {
+  OfficeDouble excel(11);
+  ExcelApplication& app = excel.Application();
+  // Workbooks: Count, Item by name, Add (the new book is active and has the version's sheets).
+  const Outcome books = Get(&app, u"Workbooks");
+  EXPECT_EQ(LongResult(Get(ObjectOf(books), u"Count")), 1);
+  const Outcome added = Call(ObjectOf(books), u"Add");
+  EXPECT_EQ(TextResult(Get(ObjectOf(added), u"Name")), u"Book2");
+  EXPECT_EQ(app.ActiveWorkbook()->Name(), u"Book2");
+  std::vector<Arg> by_name;
+  by_name.push_back(Pos(TextValue(u"book1")));
+  const Outcome book1 = Get(ObjectOf(books), u"Item", std::move(by_name));
+  // Worksheets and Sheets of a workbook; a sheet's parents.
+  const Outcome sheets = Get(ObjectOf(book1), u"Sheets");
+  EXPECT_EQ(LongResult(Get(ObjectOf(sheets), u"Count")), 3);
+  std::vector<Arg> third;
+  third.push_back(Pos(LongValue(3)));
+  const Outcome sheet3 = Get(ObjectOf(sheets), u"Item", std::move(third));
+  EXPECT_EQ(TextResult(Get(ObjectOf(sheet3), u"Name")), u"Sheet3");
+  EXPECT_EQ(LongResult(Get(ObjectOf(sheet3), u"Index")), 3);
+  EXPECT_EQ(ObjectOf(Get(ObjectOf(sheet3), u"Parent")), ObjectOf(book1));
+  EXPECT_EQ(ObjectOf(Get(ObjectOf(sheet3), u"Application")), static_cast<IDispatch*>(&app));
+  // A range's Parent and Worksheet are its sheet.
+  Shared<Range> range = excel.Application().WorkbookAt(0).SheetAt(2).RangeAt(u"A1:B2");
+  EXPECT_EQ(ObjectOf(Get(range.Get(), u"Parent")), ObjectOf(sheet3));
+  EXPECT_EQ(ObjectOf(Get(range.Get(), u"Worksheet")), ObjectOf(sheet3));
+  // Sheet names as Excel checks them.
+  EXPECT_EQ(Put(ObjectOf(sheet3), u"Name", TextValue(u"Sheet1")).hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(Put(ObjectOf(sheet3), u"Name", TextValue(u"a/b")).hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(Put(ObjectOf(sheet3), u"Name", TextValue(u"Data 2024")).hr, S_OK);
+  std::vector<Arg> external;
+  external.push_back(Named(u"External", BoolValue(true)));
+  EXPECT_EQ(TextResult(Get(range.Get(), u"Address", std::move(external))), u"'[Book1]Data 2024'!$A$1:$B$2");
+  // NumberFormat: one format for all the cells, Null when they differ; ClearContents keeps it.
+  EXPECT_EQ(TextResult(Get(range.Get(), u"NumberFormat")), u"General");
+  EXPECT_EQ(Put(range.Get(), u"NumberFormat", TextValue(u"0.00")).hr, S_OK);
+  EXPECT_EQ(TextResult(Get(range.Get(), u"NumberFormat")), u"0.00");
+  Worksheet& data_sheet = range->Sheet();
+  data_sheet.SetNumberFormat(2, 2, u"@");
+  EXPECT_EQ(Get(range.Get(), u"NumberFormat").value.Type(), VT_NULL);
+  data_sheet.SetNumber(1, 1, 3);
+  EXPECT_EQ(Call(range.Get(), u"ClearContents").hr, S_OK);
+  EXPECT_EQ(V_VT(&data_sheet.Cell(1, 1)), VT_EMPTY);
+  EXPECT_EQ(data_sheet.NumberFormat(1, 1), u"0.00");
+  EXPECT_EQ(data_sheet.FilledCells(), 0u);
+}
+
 TEST_F(OfficeDoubleTest, ReferencesAreCountedAndTheModelGoes) {
   const long references = LiveReferences();
   {
