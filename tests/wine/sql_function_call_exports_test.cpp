@@ -187,6 +187,23 @@ TEST(GetFuncFromStr, UnclosedCallShowsTheMessageCaptionedWithTheNameAsPassed) {
   EXPECT_EQ(boxes.Seen()[0].icon, BoxIcon::Information);
 }
 
+// The box belongs to the window that is active on the caller's thread, as a VBA UserForm would be.
+TEST(GetFuncFromStr, MessageBoxIsOwnedByTheActiveWindow) {
+  HWND form = CreateWindowExW(0, L"STATIC", L"Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(form, nullptr);
+  SetActiveWindow(form);
+  ASSERT_EQ(GetActiveWindow(), form);
+  {
+    MessageBoxObserver boxes;
+    VbaFuncParams params;
+    EXPECT_EQ(GetFuncFromStr("VTC", "VTC(a", params), -3);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].owner, form);
+  }
+  DestroyWindow(form);
+}
+
 TEST(GetFuncFromStr, TextArrivesInTheSystemCodePage) {
   const std::u16string word = u"café";
   BOOL lossy = FALSE;
