@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "tests/double/dispatch_arguments.h"
+
 namespace tdl::office {
 
 OwnedVariant OwnedVariant::Adopt(const VARIANT& owned) {
@@ -13,7 +15,8 @@ OwnedVariant OwnedVariant::Adopt(const VARIANT& owned) {
 
 OwnedVariant OwnedVariant::CopyOf(const VARIANT& value) {
   OwnedVariant v;
-  if (FAILED(VariantCopyInd(&v.v_, const_cast<VARIANT*>(&value)))) throw std::bad_alloc();
+  const HRESULT hr = VariantCopyInd(&v.v_, const_cast<VARIANT*>(&value));
+  if (FAILED(hr)) throw DispatchFault{hr};
   return v;
 }
 

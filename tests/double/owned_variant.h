@@ -15,7 +15,8 @@ class OwnedVariant {
   OwnedVariant() { VariantInit(&v_); }
   // Takes ownership of `owned`.
   static OwnedVariant Adopt(const VARIANT& owned);
-  // A copy of `value` (by-reference values are copied as what they refer to).
+  // A copy of `value` (by-reference values are copied as what they refer to). A value that cannot
+  // be copied (an unknown type code) throws DispatchFault with the platform's code.
   static OwnedVariant CopyOf(const VARIANT& value);
   OwnedVariant(const OwnedVariant& other);
   OwnedVariant& operator=(const OwnedVariant& other);
