@@ -5,11 +5,12 @@
 
 #include "frame/boundary.h"
 #include "frame/com_handles.h"
+#include "frame/dispatch_read.h"
 #include "frame/export.h"
 #include "frame/text.h"
 #include "frame/variant_args.h"
 #include "windows/core/office_version.h"
-#include "windows/dispatch_property.h"
+#include "windows/object_argument.h"
 #include "windows/stored_application.h"
 #include "windows/window_search.h"
 
@@ -57,14 +58,16 @@ HWND HandleOf(ScopedVariant& value) {
 HWND MainWindowOf(const VARIANT& application) {
   if (IsMissing(application)) return FindWindowW(kMainClass, nullptr);
   const ComRef<IDispatch> object = DispatchOf(application);
-  ScopedVariant value;
-  ReadProperty(object.Get(), L"Version", value);
-  if (MajorVersionOf(value) >= kFirstVersionWithHwnd) {
-    ReadProperty(object.Get(), L"Hwnd", value);
-    return HandleOf(value);
+  ScopedVariant version;
+  DispatchRead(object.Get(), u"Version", {}, version.Get());
+  if (MajorVersionOf(version) >= kFirstVersionWithHwnd) {
+    ScopedVariant hwnd;
+    DispatchRead(object.Get(), u"Hwnd", {}, hwnd.Get());
+    return HandleOf(hwnd);
   }
-  ReadProperty(object.Get(), L"Caption", value);
-  const std::u16string caption = TextOf(value);
+  ScopedVariant caption_value;
+  DispatchRead(object.Get(), u"Caption", {}, caption_value.Get());
+  const std::u16string caption = TextOf(caption_value);
   return FindWindowW(kMainClass, AsWide(caption.c_str()));
 }
 

@@ -1,4 +1,4 @@
-#include "windows/dispatch_property.h"
+#include "windows/object_argument.h"
 
 #include "frame/variant_args.h"
 
@@ -16,22 +16,6 @@ ComRef<IDispatch> DispatchOf(const VARIANT& value) {
     throw ComFailure{DISP_E_TYPEMISMATCH};
   }
   return object;
-}
-
-void ReadProperty(IDispatch* object, const wchar_t* name, ScopedVariant& out) {
-  ThrowIfFailed(VariantClear(out.Get()));
-  DISPID id = DISPID_UNKNOWN;
-  auto* names = const_cast<LPOLESTR>(name);
-  ThrowIfFailed(object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_SYSTEM_DEFAULT, &id));
-  DISPPARAMS no_arguments{nullptr, nullptr, 0, 0};
-  EXCEPINFO exception{};
-  UINT argument_error = 0;
-  const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET | DISPATCH_METHOD,
-                                    &no_arguments, out.Get(), &exception, &argument_error);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  ThrowIfFailed(hr);
 }
 
 }  // namespace tdl
