@@ -7,6 +7,8 @@
 
 #include "tests/double/joined_text.h"
 #include "tests/double/office_double.h"
+#include "tests/double/userform.h"
+#include "tests/host/message_box_observer.h"
 #include "tests/host/vba_host.h"
 
 namespace tdl::office {
@@ -613,6 +615,46 @@ TEST_F(OfficeDoubleTest, ReferencesAreCountedAndTheModelGoes) {
     EXPECT_GE(excel.Sheet().PeakReferences(), before + 1);
   }
   EXPECT_EQ(LiveReferences(), references);
+}
+
+}  // namespace
+}  // namespace tdl::office
+
+namespace tdl::office {
+namespace {
+
+// The UserForm object over its window: what workbook code sets on the form is what the window
+// shows, and the library's finders reach the window by the caption set through the object.
+TEST_F(OfficeDoubleTest, UserFormObjectOverItsWindow) {
+  Shared<UserForm> form =
+      MakeShared<UserForm>(FormClass::DFrame, u"Form1", std::vector<std::u16string>{u"ListBox1", u"CommandButton1"});
+  const HWND window = form->Window();
+  EXPECT_EQ(LongResult(Get(form.Get(), u"Hwnd")), static_cast<LONG>(reinterpret_cast<INT_PTR>(window)));
+  EXPECT_EQ(TextResult(Get(form.Get(), u"Caption")), u"Form1");
+
+  EXPECT_EQ(Put(form.Get(), u"Caption", TextValue(u"Danh sách khách hàng")).hr, S_OK);
+  EXPECT_EQ(host::WindowText(window), u"Danh sách khách hàng");
+  ScopedVariant caption = host::Text(u"Danh sách khách hàng");
+  EXPECT_EQ(host::VbaCall("GetHwndW").Variant(*caption).Long(0).Scalar(), reinterpret_cast<uintptr_t>(window));
+
+  EXPECT_EQ(LongResult(Get(form.Get(), u"BackColor")), static_cast<LONG>(0x8000000F));
+  EXPECT_EQ(Put(form.Get(), u"BackColor", LongValue(0xFFFFE0)).hr, S_OK);
+  EXPECT_EQ(LongResult(Get(form.Get(), u"BackColor")), 0xFFFFE0);
+
+  const Outcome controls_property = Get(form.Get(), u"Controls");
+  IDispatch* controls = ObjectOf(controls_property);
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(LongResult(Get(controls, u"Count")), 2);
+  EXPECT_EQ(TextResult(Get(ObjectOf(Get(controls, u"Item", {Pos(LongValue(1))})), u"Name")), u"CommandButton1");
+  EXPECT_EQ(TextResult(Get(ObjectOf(Get(controls, u"Item", {Pos(TextValue(u"listbox1"))})), u"Name")),
+            u"ListBox1");
+  EXPECT_EQ(Get(controls, u"Item", {Pos(TextValue(u"Nothing"))}).hr, DISP_E_EXCEPTION);
+
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(Call(form.Get(), u"Show").hr, S_OK);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(Call(form.Get(), u"Hide").hr, S_OK);
+  EXPECT_FALSE(IsWindowVisible(window));
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ target_include_directories(dupnames PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(dupnames PRIVATE ${TDL_STATIC_RUNTIME})
 tdl_export_table(dupnames ${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue dupnames.dll)
 
-# The Office double's automation objects (test tree only): Excel and an ADO recordset through IDispatch.
+# The Office double (test tree only): Excel, UserForms and an ADO recordset through IDispatch, and
+# the real windows of Excel, the taskbar and UserForms laid out per Office version.
 file(GLOB TDL_OFFICE_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/double/*.cpp)
-list(REMOVE_ITEM TDL_OFFICE_DOUBLE_SOURCES ${CMAKE_SOURCE_DIR}/tests/double/excel_windows.cpp)
 add_library(office_double STATIC ${TDL_OFFICE_DOUBLE_SOURCES})
 target_include_directories(office_double PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(office_double PRIVATE ${TDL_WARNINGS})
@@ -54,13 +54,3 @@ foreach(src ${TDL_WINE_TESTS})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_BIN}/dupnames.catalogue COPYONLY)
-
-# Excel's, the taskbar's and UserForms' windows, laid out per Office version (test tree only).
-add_library(office_windows STATIC ${CMAKE_SOURCE_DIR}/tests/double/excel_windows.cpp)
-target_include_directories(office_windows PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(office_windows PRIVATE ${TDL_WARNINGS})
-target_link_libraries(office_windows PUBLIC ${TDL_SYSTEM_LIBS})
-foreach(src ${TDL_WINE_TESTS})
-  get_filename_component(name ${src} NAME_WE)
-  target_link_libraries(wine_${name} PRIVATE office_windows)
-endforeach()
