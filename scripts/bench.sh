@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cmake --build "$root/build/native" -j "$(nproc)" >/dev/null
 for bench in "$root"/build/native/*_bench; do
-  [ -x "$bench" ] && "$bench" --benchmark_color=false "$@"
+  if [ -x "$bench" ]; then "$bench" --benchmark_color=false "$@"; fi
 done
