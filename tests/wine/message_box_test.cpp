@@ -1,0 +1,1083 @@
+// The customised message boxes on real Wine dialogs: MsgBoxW and its relatives, the hook around
+// VBA's own MsgBox, colours, fonts, captions, the countdown with its progress bar and callback,
+// and icons. Every box is driven by a DialogDriver (bounded waits, a watchdog).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "frame/text.h"
+#include "tests/double/dialog_template.h"
+#include "tests/double/vba_msg_box.h"
+#include "tests/host/dialog_driver.h"
+#include "tests/host/message_box_observer.h"
+#include "tests/host/vba_host.h"
+#include "tests/host/vba_records.h"
+#include "vietnamese/core/conversions.h"
+
+namespace {
+
+using namespace tdl;
+using namespace tdl::host;
+using tdl::office::VbaMsgBox;
+
+constexpr int kText = 0xFFFF;  // the message text of a message box
+constexpr int kStrVni = 1;
+constexpr int kStrUnicode = 2;
+constexpr int kStrTcvn3 = 3;
+
+std::u16string Tcvn3(std::u16string_view unicode) { return UnicodeToTcvn3Text(unicode); }
+std::u16string Vni(std::u16string_view unicode) { return UnicodeToVniText(unicode); }
+
+std::u16string Decimal(long value) {
+  const std::wstring digits = std::to_wstring(value);
+  return std::u16string(AsUtf16(digits.c_str()), digits.size());
+}
+
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, AsWide(std::u16string(a).c_str()), static_cast<int>(a.size()),
+                        AsWide(std::u16string(b).c_str()), static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+// MsgBoxW through the VBA-call host.
+uint32_t CallMsgBoxW(std::u16string_view prompt, UINT buttons, std::u16string_view title, int32_t input_type,
+                     int32_t text_color = 0, int32_t back_color = 0, HFONT font = nullptr) {
+  ScopedVariant p = Text(prompt);
+  ScopedVariant t = Text(title);
+  return VbaCall("MsgBoxW")
+      .Variant(*p)
+      .Long(static_cast<int32_t>(buttons))
+      .Variant(*t)
+      .Long(input_type)
+      .Long(text_color)
+      .Long(back_color)
+      .Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(font)))
+      .Scalar();
+}
+
+// What a countdown callback was given, and what the box showed at that moment.
+struct Tick {
+  LONG reserved;
+  HWND dialog;
+  LONG timer_id;
+  LONG time_out;
+  LONG elapsed;
+  std::u16string title;
+  std::u16string text;
+  int progress_position;
+  bool ok_enabled;
+};
+
+std::mutex g_ticks_lock;
+std::vector<Tick> g_ticks;
+
+void __stdcall RecordTick(LONG reserved, HWND dialog, LONG timer_id, LONG time_out, LONG elapsed) {
+  HWND bar = FindWindowExW(dialog, nullptr, L"msctls_progress32", nullptr);
+  Tick tick{reserved,
+            dialog,
+            timer_id,
+            time_out,
+            elapsed,
+            WindowText(dialog),
+            WindowText(GetDlgItem(dialog, kText)),
+            bar != nullptr ? static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)) : -1,
+            IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE};
+  const std::lock_guard<std::mutex> lock(g_ticks_lock);
+  g_ticks.push_back(std::move(tick));
+}
+
+std::size_t TickCount() {
+  const std::lock_guard<std::mutex> lock(g_ticks_lock);
+  return g_ticks.size();
+}
+
+std::vector<Tick> Ticks() {
+  const std::lock_guard<std::mutex> lock(g_ticks_lock);
+  return g_ticks;
+}
+
+// A TMsgTimerStruct as VBA lays it out (56 bytes).
+struct Countdown {
+  VARIANT disabled{};  // Empty
+  uint8_t show_progress = 0;
+  HWND owner = nullptr;
+  int32_t time_out = 0;
+  int32_t start_count = 0;
+  int32_t interval = 0;
+  int32_t default_button = 0;
+  int32_t counter_control = 0;
+  void* on_tick = nullptr;
+  uint8_t manual_progress = 0;
+
+  void WriteInto(VbaRecord& record, std::size_t at) const {
+    record.Variant(at + 0, disabled)
+        .Byte(at + 16, show_progress)
+        .Pointer(at + 20, owner)
+        .Long(at + 24, time_out)
+        .Long(at + 28, start_count)
+        .Long(at + 32, interval)
+        .Long(at + 36, default_button)
+        .Long(at + 40, counter_control)
+        .Pointer(at + 44, on_tick)
+        .Byte(at + 48, manual_progress)
+        .Byte(at + 49, 0xCC)  // the reserved bytes are ignored
+        .Byte(at + 55, 0xCC);
+  }
+  VbaRecord Record() const {
+    VbaRecord record(56);
+    WriteInto(record, 0);
+    return record;
+  }
+};
+
+// A countdown of `time_out` ticks of `interval` ms that presses `default_button` and records each tick.
+Countdown Ticking(int32_t time_out, int32_t interval, int32_t default_button) {
+  Countdown countdown;
+  countdown.time_out = time_out;
+  countdown.interval = interval;
+  countdown.default_button = default_button;
+  countdown.on_tick = reinterpret_cast<void*>(&RecordTick);
+  return countdown;
+}
+
+uint32_t CallMsgBoxTimer(const Countdown& countdown, std::u16string_view prompt, UINT buttons,
+                         std::u16string_view title, int32_t input_type = kStrUnicode) {
+  const VbaRecord record = countdown.Record();
+  ScopedVariant p = Text(prompt);
+  ScopedVariant t = Text(title);
+  return VbaCall("MsgBoxTimer")
+      .Pointer(record.Data())
+      .Variant(*p)
+      .Long(static_cast<int32_t>(buttons))
+      .Variant(*t)
+      .Long(input_type)
+      .Long(0)
+      .Long(0)
+      .Long(0)
+      .Scalar();
+}
+
+class MsgBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VbaCall("StopHookMsgBox").Procedure();
+    VbaCall("DefButton").Long(0).Long(1).Procedure();
+    const std::lock_guard<std::mutex> lock(g_ticks_lock);
+    g_ticks.clear();
+  }
+  void TearDown() override {
+    VbaCall("StopHookMsgBox").Procedure();
+    VbaCall("DefButton").Long(0).Long(1).Procedure();
+  }
+};
+
+TEST_F(MsgBoxTest, Tcvn3TextsShowInUnicodeWithVietnameseCaptionsOnBoldButtons) {
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    EXPECT_EQ(box.Title(), u"Thông báo lỗi");
+    EXPECT_EQ(box.Text(kText), u"Không tìm thấy tệp dữ liệu");
+    EXPECT_EQ(box.Text(IDYES), u"Đồ&ng ý");
+    EXPECT_EQ(box.Text(IDNO), u"&Không");
+    EXPECT_EQ(box.Text(IDCANCEL), u"&Hủy bỏ");
+    for (int id : {IDYES, IDNO, IDCANCEL}) {
+      const LOGFONTW font = DrivenDialog::FontOf(box.Font(id));
+      EXPECT_EQ(font.lfWeight, FW_BOLD) << id;
+      EXPECT_TRUE(SameText(AsUtf16(font.lfFaceName), u"Tahoma")) << id;
+    }
+    const LOGFONTW message = DrivenDialog::FontOf(box.Font(kText));
+    EXPECT_TRUE(SameText(AsUtf16(message.lfFaceName), u"Tahoma"));
+    EXPECT_EQ(message.lfWeight, FW_NORMAL);
+    box.Click(IDNO);
+  });
+  const uint32_t pressed =
+      CallMsgBoxW(Tcvn3(u"Không tìm thấy tệp dữ liệu"), MB_YESNOCANCEL, Tcvn3(u"Thông báo lỗi"), kStrTcvn3);
+  driver.Finish();
+  EXPECT_EQ(pressed, static_cast<uint32_t>(IDNO));
+}
+
+TEST_F(MsgBoxTest, EachInputCodingConvertsTitleAndMessage) {
+  const std::u16string title = u"Tiêu đề";
+  const std::u16string message = u"Nội dung tiếng Việt";
+  struct Case {
+    int32_t coding;
+    std::u16string given_title;
+    std::u16string given_message;
+    std::u16string shown_title;
+    std::u16string shown_message;
+  };
+  const std::vector<Case> cases = {
+      {kStrVni, Vni(title), Vni(message), title, message},
+      {kStrUnicode, title, message, title, message},
+      {kStrTcvn3, Tcvn3(title), Tcvn3(message), title, message},
+      {0, Tcvn3(title), Tcvn3(message), Tcvn3(title), Tcvn3(message)},
+      {7, Vni(title), Vni(message), Vni(title), Vni(message)},
+      {0x100 | kStrTcvn3, Tcvn3(title), Tcvn3(message), title, message},  // the low byte counts
+  };
+  for (const Case& c : cases) {
+    std::u16string seen_title, seen_message;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      seen_title = box.Title();
+      seen_message = box.Text(kText);
+      box.Click(IDOK);
+    });
+    const uint32_t pressed = CallMsgBoxW(c.given_message, MB_OK, c.given_title, c.coding);
+    driver.Finish();
+    EXPECT_EQ(pressed, static_cast<uint32_t>(IDOK)) << c.coding;
+    EXPECT_EQ(seen_title, c.shown_title) << c.coding;
+    EXPECT_EQ(seen_message, c.shown_message) << c.coding;
+  }
+}
+
+TEST_F(MsgBoxTest, CountdownShowsTheRemainingTicksAndPressesTheDefaultButtonAtTheEleventhTick) {
+  Countdown countdown = Ticking(10, 10, IDOK);
+  countdown.start_count = 0;
+  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  const uint32_t pressed = CallMsgBoxTimer(countdown, Tcvn3(u"Tự đóng sau %d giây"), MB_OKCANCEL,
+                                           Tcvn3(u"Còn %d"), kStrTcvn3);
+  driver.Finish();
+  EXPECT_EQ(pressed, static_cast<uint32_t>(IDOK));
+  const std::vector<Tick> ticks = Ticks();
+  ASSERT_EQ(ticks.size(), 10u);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const auto remaining = static_cast<long>(9 - i);
+    EXPECT_EQ(ticks[i].reserved, 0);
+    EXPECT_EQ(ticks[i].time_out, 10);
+    EXPECT_EQ(ticks[i].elapsed, static_cast<LONG>(i + 1));
+    EXPECT_EQ(ticks[i].title, u"Còn " + Decimal(remaining));
+    EXPECT_EQ(ticks[i].text, u"Tự đóng sau " + Decimal(remaining) + u" giây");
+    EXPECT_EQ(ticks[i].dialog, ticks[0].dialog);
+    EXPECT_EQ(ticks[i].timer_id, ticks[0].timer_id);
+    EXPECT_GE(ticks[i].timer_id, 0);
+    EXPECT_LE(ticks[i].timer_id, 65535);
+    EXPECT_EQ(ticks[i].progress_position, -1);  // no progress bar asked for
+  }
+}
+
+
+// What a box looks like, as the driver measured it.
+struct Layout {
+  RECT window{};
+  RECT client{};
+  RECT text{};
+  std::vector<std::pair<int, RECT>> buttons;
+  RECT ButtonRect(int id) const {
+    for (const auto& [button, rect] : buttons) {
+      if (button == id) return rect;
+    }
+    return RECT{};
+  }
+};
+
+Layout Measure(const DrivenDialog& box) {
+  Layout layout{box.Window(), box.Client(), box.Rect(kText), {}};
+  for (HWND button : box.Buttons()) layout.buttons.emplace_back(GetDlgCtrlID(button), box.Rect(button));
+  return layout;
+}
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) { return r.right - r.left; }
+
+// A plain Windows message box (no library) with these texts, as the library's boxes start out.
+Layout PlainLayout(std::u16string_view prompt, UINT buttons, std::u16string_view title) {
+  Layout layout;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    layout = Measure(box);
+    box.Click(IDCANCEL);
+    box.Click(IDOK);
+  });
+  VbaMsgBox(prompt, buttons, title);
+  driver.Finish();
+  return layout;
+}
+
+TEST_F(MsgBoxTest, RelabelledButtonsStandOnePixelHigherAndTwoPixelsTaller) {
+  const std::u16string prompt = u"Dữ liệu đã được lưu.";
+  const Layout plain = PlainLayout(prompt, MB_OKCANCEL, u"Tandelo");
+  Layout custom;
+  std::u16string ok, cancel;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    custom = Measure(box);
+    ok = box.Text(IDOK);
+    cancel = box.Text(IDCANCEL);
+    box.Click(IDCANCEL);
+  });
+  EXPECT_EQ(CallMsgBoxW(prompt, MB_OKCANCEL, u"Tandelo", kStrUnicode), static_cast<uint32_t>(IDCANCEL));
+  driver.Finish();
+  EXPECT_EQ(ok, u"&Chấp nhận");
+  EXPECT_EQ(cancel, u"&Hủy bỏ");
+  EXPECT_EQ(Height(custom.window), Height(plain.window));
+  for (int id : {IDOK, IDCANCEL}) {
+    const RECT before = plain.ButtonRect(id);
+    const RECT after = custom.ButtonRect(id);
+    ASSERT_GT(Height(before), 0) << id;
+    EXPECT_EQ(after.top, before.top - 1) << id;
+    EXPECT_EQ(Height(after), Height(before) + 2) << id;
+    EXPECT_EQ(after.left, before.left) << id;
+    EXPECT_EQ(Width(after), Width(before)) << id;
+  }
+}
+
+// An array of Variants holding these values, as VBA's Array() makes it.
+ScopedVariant VariantArray(const std::vector<VARIANT>& values) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(values.size()));
+  for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
+    SafeArrayPutElement(array, &i, const_cast<VARIANT*>(&values[static_cast<std::size_t>(i)]));
+  }
+  VARIANT v;
+  VariantInit(&v);
+  V_VT(&v) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(&v) = array;
+  return ScopedVariant(v);
+}
+
+TEST_F(MsgBoxTest, CancelAsTheOnlyRelabelledButtonReadsDong) {
+  // Two captions only: Retry (ID 4) keeps Windows' caption, Cancel gets the Vietnamese default.
+  ScopedVariant captions = VariantArray({*Text(u"Một"), *Empty()});
+  EXPECT_EQ(VbaCall("SetButtonTextArr").Pointer(captions.Get()).Scalar(), 1u);
+  std::u16string retry, cancel;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    retry = box.Text(IDRETRY);
+    cancel = box.Text(IDCANCEL);
+    box.Click(IDCANCEL);
+  });
+  EXPECT_EQ(CallMsgBoxW(u"Thử lại?", MB_RETRYCANCEL, u"Tandelo", kStrUnicode), static_cast<uint32_t>(IDCANCEL));
+  driver.Finish();
+  EXPECT_EQ(retry, u"&Retry");
+  EXPECT_EQ(cancel, u"Đó&ng");
+}
+
+TEST_F(MsgBoxTest, OkOnlyBoxReadsChapNhan) {
+  std::u16string ok;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    ok = box.Text(IDOK);
+    box.Click(IDOK);
+  });
+  EXPECT_EQ(CallMsgBoxW(u"Xong.", MB_OK | MB_ICONINFORMATION, u"Tandelo", kStrUnicode), static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  EXPECT_EQ(ok, u"&Chấp nhận");
+}
+
+COLORREF BrushColor(HBRUSH brush) {
+  LOGBRUSH description{};
+  GetObjectW(brush, sizeof description, &description);
+  return description.lbColor;
+}
+
+TEST_F(MsgBoxTest, ColoursPaintTheBoxAndItsBrushGoesWithIt) {
+  const COLORREF text_color = RGB(180, 0, 0);
+  const COLORREF back_color = RGB(255, 250, 205);
+  HBRUSH brush = nullptr;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box.Item(kText))));
+    EXPECT_EQ(BrushColor(brush), back_color);
+    EXPECT_EQ(GetTextColor(dc), text_color);
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(SendMessageW(box.Handle(), WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box.Handle())),
+              reinterpret_cast<LRESULT>(brush));
+    EXPECT_EQ(SendMessageW(box.Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box.Item(IDOK))),
+              reinterpret_cast<LRESULT>(brush));
+    DeleteDC(dc);
+    HDC window_dc = GetDC(box.Handle());
+    EXPECT_EQ(GetPixel(window_dc, 3, 3), back_color);
+    ReleaseDC(box.Handle(), window_dc);
+    box.Click(IDOK);
+  });
+  EXPECT_EQ(CallMsgBoxW(Tcvn3(u"Màu chữ và màu nền"), MB_OK, Tcvn3(u"Màu"), kStrTcvn3, static_cast<int32_t>(text_color),
+                        static_cast<int32_t>(back_color)),
+            static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(GetObjectType(brush), 0u) << "the background brush outlives its box";
+}
+
+TEST_F(MsgBoxTest, TextColourAloneUsesTheButtonFaceBrushForTexts) {
+  LRESULT static_brush = 0;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    static_brush =
+        SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box.Item(kText)));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 200));
+    DeleteDC(dc);
+    box.Click(IDOK);
+  });
+  CallMsgBoxW(u"Chữ xanh", MB_OK, u"Tandelo", kStrUnicode, static_cast<int32_t>(RGB(0, 0, 200)));
+  driver.Finish();
+  EXPECT_EQ(static_brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)));
+}
+
+TEST_F(MsgBoxTest, TheFontGivenIsTheMessageFontAndIsDeletedWithTheBox) {
+  HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, TRUE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Courier New");
+  ASSERT_NE(font, nullptr);
+  HFONT shown = nullptr;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    shown = box.Font(kText);
+    box.Click(IDOK);
+  });
+  CallMsgBoxW(u"Phông chữ riêng", MB_OK, u"Tandelo", kStrUnicode, 0, 0, font);
+  driver.Finish();
+  EXPECT_EQ(shown, font);
+  EXPECT_EQ(GetObjectType(font), 0u) << "the box owns the font it was given";
+}
+
+TEST_F(MsgBoxTest, TitleShowsItsPlaceholderUntilTheFirstTick) {
+  Countdown countdown = Ticking(1, 400, IDOK);
+  std::u16string first_title, ticked_title;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    first_title = box.Title();
+    box.Expect([&] { return box.Title() == u"Còn 0 giây"; }, "the title after the first tick");
+    ticked_title = box.Title();
+  });
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Đợi", MB_OKCANCEL, u"Còn %d giây"), static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  EXPECT_EQ(first_title, u"Còn %d giây");
+  EXPECT_EQ(ticked_title, u"Còn 0 giây");
+}
+
+TEST_F(MsgBoxTest, NegativeTimeOutTicksWithoutEverPressingAButton) {
+  Countdown countdown = Ticking(-1, 10, IDOK);
+  countdown.counter_control = kText;
+  countdown.show_progress = 1;  // no bar without a time-out
+  std::u16string counter;
+  bool open_after_ticks = false;
+  bool has_bar = true;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    has_bar = box.Child(L"msctls_progress32") != nullptr;
+    box.Expect([] { return TickCount() >= 6; }, "six ticks");
+    open_after_ticks = box.Open();
+    counter = box.Text(kText);
+    box.Click(IDCANCEL);
+  });
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Không bao giờ hết giờ", MB_OKCANCEL, u"Tandelo"),
+            static_cast<uint32_t>(IDCANCEL));
+  driver.Finish();
+  EXPECT_TRUE(open_after_ticks);
+  EXPECT_FALSE(has_bar);
+  ASSERT_GE(counter.size(), 2u);
+  EXPECT_EQ(counter[0], u'-');  // -1 - elapsed
+  for (const Tick& tick : Ticks()) EXPECT_EQ(tick.time_out, -1);
+}
+
+TEST_F(MsgBoxTest, DisabledButtonsComeBackAtTimeOut) {
+  ScopedVariant ok = Int(IDOK);
+  Countdown countdown = Ticking(2, 10, 0);  // nothing pressed: the box stays for the test to look
+  countdown.disabled = *ok;
+  bool disabled_at_first = false;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    disabled_at_first = !box.Enabled(IDOK) && box.Enabled(IDCANCEL);
+    if (box.Expect([&] { return box.Enabled(IDOK); }, "OK enabled again")) box.Click(IDOK);
+  });
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Chờ", MB_OKCANCEL, u"Tandelo"), static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  EXPECT_TRUE(disabled_at_first);
+  const std::vector<Tick> ticks = Ticks();
+  ASSERT_EQ(ticks.size(), 2u);
+  for (const Tick& tick : ticks) EXPECT_FALSE(tick.ok_enabled);
+}
+
+TEST_F(MsgBoxTest, DisabledButtonsAreNamedByIntegersOrArraysOfThem) {
+  struct Case {
+    const char* name;
+    ScopedVariant value;
+    std::vector<int> disabled;
+  };
+  VARIANT two_as_double;
+  VariantInit(&two_as_double);
+  V_VT(&two_as_double) = VT_R8;
+  V_R8(&two_as_double) = IDCANCEL;
+  VARIANT yes_as_short;
+  VariantInit(&yes_as_short);
+  V_VT(&yes_as_short) = VT_I2;
+  V_I2(&yes_as_short) = IDYES;
+  ScopedVariant cancel_text = Text(u"2");
+  ScopedVariant no = Int(IDNO);
+  ScopedVariant zero = Int(0);
+  Case cases[] = {
+      {"32-bit", Int(IDNO), {IDNO}},
+      {"16-bit", ScopedVariant(yes_as_short), {IDYES}},
+      {"zero", Int(0), {}},
+      {"Empty", Empty(), {}},
+      {"text", Text(u"7"), {}},
+      {"double", Number(IDYES), {}},
+      {"array", VariantArray({yes_as_short, *no, *cancel_text, *zero, two_as_double}), {IDYES, IDNO}},
+  };
+  for (Case& c : cases) {
+    Countdown countdown;
+    countdown.disabled = *c.value;
+    std::vector<int> disabled;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      for (int id : {IDYES, IDNO, IDCANCEL}) {
+        if (!box.Enabled(id)) disabled.push_back(id);
+      }
+      box.Click(IDCANCEL);
+    });
+    CallMsgBoxTimer(countdown, u"Chọn", MB_YESNOCANCEL, u"Tandelo");
+    driver.Finish();
+    EXPECT_EQ(disabled, c.disabled) << c.name;
+  }
+}
+
+TEST_F(MsgBoxTest, ProgressBarCountsDownInABandAboveTheButtons) {
+  const std::u16string prompt = u"Tự động đóng khi hết giờ.";
+  const Layout plain = PlainLayout(prompt, MB_OK, u"Tandelo");
+  Countdown countdown = Ticking(5, 20, IDOK);
+  countdown.show_progress = 1;
+  Layout custom;
+  RECT bar{};
+  DWORD range = 0;
+  std::u16string bar_title;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    custom = Measure(box);
+    HWND progress = box.Child(L"msctls_progress32");
+    if (progress == nullptr) {
+      ADD_FAILURE() << "no progress bar";
+      return;
+    }
+    bar = box.Rect(progress);
+    bar_title = WindowText(progress);
+    PBRANGE limits{};
+    SendMessageW(progress, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&limits));
+    range = MAKELONG(limits.iLow, limits.iHigh);
+  });
+  EXPECT_EQ(CallMsgBoxTimer(countdown, prompt, MB_OK, u"Tandelo"), static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  EXPECT_EQ(bar_title, u"Pr1");
+  EXPECT_EQ(range, static_cast<DWORD>(MAKELONG(0, 5)));
+  EXPECT_EQ(Height(custom.window), Height(plain.window) + 16);
+  EXPECT_EQ(bar.left, custom.text.left);
+  EXPECT_EQ(bar.top, custom.text.bottom);
+  EXPECT_EQ(Width(bar), Width(custom.text) - 7);
+  EXPECT_EQ(Height(bar), 16);
+  const int band = custom.client.bottom - bar.bottom;
+  const RECT before = plain.ButtonRect(IDOK);
+  const RECT after = custom.ButtonRect(IDOK);
+  EXPECT_EQ(Height(after), Height(before) + 2);
+  EXPECT_EQ(after.top, bar.bottom + (band - Height(before) - 2) / 2);
+  std::vector<int> positions;
+  for (const Tick& tick : Ticks()) positions.push_back(tick.progress_position);
+  EXPECT_EQ(positions, (std::vector<int>{4, 3, 2, 1, 0}));
+}
+
+TEST_F(MsgBoxTest, ProgressBarStartsAtTheTicksLeftCountingAnOutOfRangeStartFromZero) {
+  struct Case {
+    int32_t start_count;
+    int position;
+  };
+  const Case cases[] = {{0, 5}, {2, 3}, {5, 0}, {9, 5}, {-1, 5}};
+  for (const Case& c : cases) {
+    Countdown countdown;
+    countdown.show_progress = 1;
+    countdown.time_out = 5;
+    countdown.start_count = c.start_count;
+    countdown.interval = 5000;
+    int position = -1;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      position = static_cast<int>(SendMessageW(box.Child(L"msctls_progress32"), PBM_GETPOS, 0, 0));
+      box.Click(IDOK);
+    });
+    CallMsgBoxTimer(countdown, u"Bắt đầu", MB_OK, u"Tandelo");
+    driver.Finish();
+    EXPECT_EQ(position, c.position) << c.start_count;
+  }
+}
+
+TEST_F(MsgBoxTest, ManualProgressLeavesTheBarToTheCallback) {
+  Countdown countdown = Ticking(4, 10, IDOK);
+  countdown.show_progress = 1;
+  countdown.manual_progress = 1;
+  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Thủ công", MB_OK, u"Tandelo"), static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  const std::vector<Tick> ticks = Ticks();
+  ASSERT_EQ(ticks.size(), 4u);
+  for (const Tick& tick : ticks) EXPECT_EQ(tick.progress_position, 4);
+}
+
+TEST_F(MsgBoxTest, StartCountBeyondTheTimeOutWithoutABarTimesOutAtTheFirstTick) {
+  Countdown countdown = Ticking(5, 10, IDCANCEL);
+  countdown.start_count = 9;
+  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Hết giờ ngay", MB_OKCANCEL, u"Tandelo"), static_cast<uint32_t>(IDCANCEL));
+  driver.Finish();
+  EXPECT_EQ(TickCount(), 0u);
+}
+
+TEST_F(MsgBoxTest, AMissingDefaultButtonIsReportedInTheBoxWhichStaysOpen) {
+  struct Case {
+    int32_t button;
+    std::u16string message;
+  };
+  const Case cases[] = {{IDRETRY, u"MsgBox Không tìm được nút [Retry]?"},
+                        {12, u"MsgBox Không tìm được nút [YesToAll]?"},
+                        {77, u"MsgBox Không tìm được nút bấm?"}};
+  for (const Case& c : cases) {
+    Countdown countdown = Ticking(1, 10, c.button);
+    bool reported = false;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      reported = box.Expect([&] { return box.Text(kText) == c.message; }, "the missing button message");
+      Sleep(50);
+      EXPECT_TRUE(box.Open());
+      box.Click(IDOK);
+    });
+    EXPECT_EQ(CallMsgBoxTimer(countdown, u"Nút nào?", MB_OK, u"Tandelo"), static_cast<uint32_t>(IDOK)) << c.button;
+    driver.Finish();
+    EXPECT_TRUE(reported) << c.button;
+  }
+}
+
+TEST_F(MsgBoxTest, CountdownBoxForTheDocumentation) {
+  Countdown countdown = Ticking(20, 500, IDYES);
+  countdown.show_progress = 1;
+  countdown.start_count = 8;
+  VbaCall("SetButtonText").Long(IDYES).Variant(*Text(Tcvn3(u"&Lưu ngay"))).Procedure();
+  DialogDriver driver(
+      [&](DialogSession& session) {
+        DrivenDialog box = session.Next();
+        if (!box) return;
+        box.Expect([&] { return box.Title().find(u"11") != std::u16string::npos; }, "the first tick");
+        box.Screenshot("msgboxtimer-countdown");
+        box.Click(IDNO);
+      },
+      20000);
+  const VbaRecord record = countdown.Record();
+  ScopedVariant prompt = Text(Tcvn3(u"Bảng tính chưa được lưu.\nLưu các thay đổi trước khi đóng?"));
+  ScopedVariant title = Text(Tcvn3(u"Tandelo - Tự lưu sau %d giây"));
+  const uint32_t pressed = VbaCall("MsgBoxTimer")
+                               .Pointer(record.Data())
+                               .Variant(*prompt)
+                               .Long(MB_YESNOCANCEL | MB_ICONQUESTION)
+                               .Variant(*title)
+                               .Long(kStrTcvn3)
+                               .Long(static_cast<int32_t>(RGB(0, 51, 153)))
+                               .Long(static_cast<int32_t>(RGB(235, 245, 255)))
+                               .Long(0)
+                               .Scalar();
+  driver.Finish();
+  EXPECT_EQ(pressed, static_cast<uint32_t>(IDNO));
+}
+
+TEST_F(MsgBoxTest, MsgBoxW2ShowsUnicodeAsItIsAndIgnoresItsFourthArgument) {
+  std::u16string title, text, ok;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    title = box.Title();
+    text = box.Text(kText);
+    ok = box.Text(IDOK);
+    box.Click(IDOK);
+  });
+  ScopedVariant prompt = Text(u"Xin chào");
+  ScopedVariant caption = Text(u"Chào mừng");
+  EXPECT_EQ(VbaCall("MsgBoxW2").Variant(*prompt).Long(MB_OK).Variant(*caption).Long(12345).Scalar(),
+            static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  EXPECT_EQ(title, u"Chào mừng");
+  EXPECT_EQ(text, u"Xin chào");
+  EXPECT_EQ(ok, u"&Chấp nhận");
+}
+
+TEST_F(MsgBoxTest, NullTextsShowEmpty) {
+  std::u16string title = u"?", text = u"?";
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    title = box.Title();
+    text = box.Text(kText);
+    box.Click(IDOK);
+  });
+  EXPECT_EQ(VbaCall("MsgBoxW2").Variant(*Null()).Long(MB_OK).Variant(*Null()).Long(0).Scalar(),
+            static_cast<uint32_t>(IDOK));
+  driver.Finish();
+  EXPECT_EQ(text, u"");
+}
+
+uint32_t CallMsgBoxEx(std::u16string_view prompt, UINT buttons, std::u16string_view title) {
+  ScopedVariant p = Text(prompt);
+  ScopedVariant t = Text(title);
+  return VbaCall("MsgBoxEx").Variant(*p).Long(static_cast<int32_t>(buttons)).Variant(*t).Scalar();
+}
+
+TEST_F(MsgBoxTest, MsgBoxExUsesTheActiveHookAndIsPlainWithoutOne) {
+  const std::u16string raw_title = Tcvn3(u"Tiêu đề");
+  const std::u16string raw_text = Tcvn3(u"Nội dung");
+  struct Seen {
+    std::u16string title, text, ok;
+  } plain, hooked;
+  auto look = [](Seen& seen) {
+    return [&seen](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      seen = {box.Title(), box.Text(kText), box.Text(IDOK)};
+      box.Click(IDOK);
+    };
+  };
+  {
+    DialogDriver driver(look(plain));
+    EXPECT_EQ(CallMsgBoxEx(raw_text, MB_OK, raw_title), static_cast<uint32_t>(IDOK));
+  }
+  VbaCall("StartHookMsgBox").Long(kStrTcvn3).Long(0).Long(0).Long(0).Long(0).Procedure();
+  {
+    DialogDriver driver(look(hooked));
+    EXPECT_EQ(CallMsgBoxEx(raw_text, MB_OK, raw_title), static_cast<uint32_t>(IDOK));
+  }
+  VbaCall("StopHookMsgBox").Procedure();
+  EXPECT_EQ(plain.title, raw_title);
+  EXPECT_EQ(plain.text, raw_text);
+  EXPECT_EQ(plain.ok, u"OK");
+  EXPECT_EQ(hooked.title, u"Tiêu đề");
+  EXPECT_EQ(hooked.text, u"Nội dung");
+  EXPECT_EQ(hooked.ok, u"&Chấp nhận");
+}
+
+TEST_F(MsgBoxTest, HookAroundVbaMsgBoxConvertsItsTextsAndRelabelsEveryBoxUntilStopped) {
+  VbaCall("StartHookMsgBox").Long(0x100 | kStrTcvn3).Long(0).Long(0).Long(0).Long(0).Procedure();
+  EXPECT_EQ(VbaCall("GetInputType").Scalar(), static_cast<uint32_t>(0x100 | kStrTcvn3));
+  struct Seen {
+    std::u16string title, text, ok, cancel;
+  };
+  std::vector<Seen> seen;
+  DialogDriver driver([&](DialogSession& session) {
+    for (int i = 0; i < 2; ++i) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      box.Expect([&] { return box.Title() == u"Câu hỏi"; }, "the converted title");
+      seen.push_back({box.Title(), box.Text(kText), box.Text(IDOK), box.Text(IDCANCEL)});
+      box.Click(i == 0 ? IDOK : IDCANCEL);
+    }
+  });
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Tiếp tục chứ?"), MB_OKCANCEL, Tcvn3(u"Câu hỏi")), IDOK);
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Thật chứ?"), MB_OKCANCEL, Tcvn3(u"Câu hỏi")), IDCANCEL);
+  driver.Finish();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, u"Tiếp tục chứ?");
+  EXPECT_EQ(seen[1].text, u"Thật chứ?");
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.ok, u"&Chấp nhận");
+    EXPECT_EQ(s.cancel, u"&Hủy bỏ");
+  }
+
+  VbaCall("StopHookMsgBox").Procedure();
+  MessageBoxObserver boxes(IDOK);
+  VbaMsgBox(Tcvn3(u"Không còn móc"), MB_OKCANCEL, u"Tandelo");
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].text, Tcvn3(u"Không còn móc"));
+  EXPECT_EQ(boxes.Seen()[0].buttons[0].text, u"OK");
+}
+
+TEST_F(MsgBoxTest, HookWithEnglishCaptionsLoadsTheEnglishDefaults) {
+  VbaCall("StartHookMsgBox").Long(kStrUnicode).Long(0x101).Long(0).Long(0).Long(0).Procedure();
+  std::u16string yes, no;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    yes = box.Text(IDYES);
+    no = box.Text(IDNO);
+    EXPECT_EQ(DrivenDialog::FontOf(box.Font(IDYES)).lfWeight, FW_BOLD);
+    box.Click(IDYES);
+  });
+  EXPECT_EQ(VbaMsgBox(u"English?", MB_YESNO, u"Tandelo"), IDYES);
+  driver.Finish();
+  EXPECT_EQ(yes, u"&Yes");
+  EXPECT_EQ(no, u"&No");
+  ScopedVariant caption;
+  VbaCall("GetButtonText").Long(IDYES).Long(0).IntoVariant(caption.Get());
+  EXPECT_EQ(TextOf(*caption), u"&Yes");
+}
+
+// A TMsgBoxSetup as VBA lays it out (88 bytes).
+VbaRecord MsgBoxSetup(const VARIANT& icon, COLORREF back_color, COLORREF text_color, HFONT font, uint8_t input_type,
+                      const Countdown& countdown) {
+  VbaRecord record(88);
+  record.Variant(0, icon)
+      .Long(16, static_cast<int32_t>(back_color))
+      .Long(20, static_cast<int32_t>(text_color))
+      .Pointer(24, font)
+      .Byte(28, input_type)
+      .Byte(29, 0xCC);  // alignment, ignored
+  countdown.WriteInto(record, 32);
+  return record;
+}
+
+TEST_F(MsgBoxTest, HookFromASetupRecordCarriesItsCodingColoursAndCountdown) {
+  ScopedVariant disabled = Int(IDCANCEL);
+  Countdown countdown = Ticking(2, 10, IDOK);
+  countdown.disabled = *disabled;
+  const VbaRecord setup = MsgBoxSetup(*Empty(), RGB(220, 255, 220), 0, nullptr, 0, countdown);
+  const std::vector<uint8_t> bytes_before = setup.Bytes();
+  VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+  EXPECT_EQ(setup.Bytes(), bytes_before);
+  EXPECT_EQ(VbaCall("GetInputType").Scalar(), static_cast<uint32_t>(kStrTcvn3));
+  std::u16string text;
+  bool cancel_disabled = false;
+  COLORREF background = 0;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    text = box.Text(kText);
+    cancel_disabled = !box.Enabled(IDCANCEL);
+    HDC dc = GetDC(box.Handle());
+    background = GetPixel(dc, 3, 3);
+    ReleaseDC(box.Handle(), dc);
+  });
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Đang chờ"), MB_OKCANCEL, u"Tandelo"), IDOK);
+  driver.Finish();
+  VbaCall("StopHookMsgBox").Procedure();
+  EXPECT_EQ(text, u"Đang chờ");
+  EXPECT_TRUE(cancel_disabled);
+  EXPECT_EQ(background, RGB(220, 255, 220));
+  EXPECT_EQ(TickCount(), 2u);
+}
+
+TEST_F(MsgBoxTest, AHookStartedAgainReplacesTheFirst) {
+  VbaCall("StartHookMsgBox").Long(kStrTcvn3).Long(0).Long(0).Long(0).Long(0).Procedure();
+  VbaCall("StartHookMsgBox").Long(kStrUnicode).Long(0).Long(0).Long(0).Long(0).Procedure();
+  std::u16string text;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    text = box.Text(kText);
+    box.Click(IDOK);
+  });
+  VbaMsgBox(Tcvn3(u"Một lần"), MB_OK, u"Tandelo");
+  driver.Finish();
+  EXPECT_EQ(text, Tcvn3(u"Một lần"));  // shown as Unicode input: unchanged
+  EXPECT_EQ(VbaCall("GetInputType").Scalar(), static_cast<uint32_t>(kStrUnicode));
+}
+
+
+// A dialog laid out as Windows lays out a message box, with its icon in control 20 (Wine's own
+// message box has it in control 1088).
+tdl::office::DialogTemplate WindowsStyleBox() {
+  using tdl::office::ControlClass;
+  tdl::office::DialogTemplate box(u"Windows", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 180, 70);
+  box.Control(ControlClass::Static, u"", 20, SS_ICON, 8, 8, 21, 20)
+      .Control(ControlClass::Static, u"Nội dung", kText, SS_LEFT, 40, 12, 130, 20)
+      .Control(ControlClass::Button, u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 40, 48, 50, 14)
+      .Control(ControlClass::Button, u"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 100, 48, 50, 14);
+  return box;
+}
+
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+INT_PTR CALLBACK ModalDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wparam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+class ModelessWindowsBox {
+ public:
+  ModelessWindowsBox()
+      : template_(WindowsStyleBox()),
+        window_(CreateDialogIndirectParamW(GetModuleHandleW(nullptr), template_.Get(), nullptr, QuietDialogProc, 0)) {}
+  ~ModelessWindowsBox() { DestroyWindow(window_); }
+  HWND Handle() const { return window_; }
+  HICON Shown() const { return reinterpret_cast<HICON>(SendDlgItemMessageW(window_, 20, STM_GETICON, 0, 0)); }
+
+ private:
+  tdl::office::DialogTemplate template_;
+  HWND window_;
+};
+
+// A 16x16 icon file of one colour, in the temporary folder.
+std::wstring WriteIconFile(const wchar_t* name, COLORREF color) {
+  std::vector<uint8_t> bytes;
+  auto put16 = [&](uint16_t v) {
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(static_cast<uint16_t>(v));
+    put16(static_cast<uint16_t>(v >> 16));
+  };
+  const uint32_t image_size = 40 + 16 * 16 * 4 + 16 * 4;
+  put16(0), put16(1), put16(1);                        // icon directory: one image
+  bytes.insert(bytes.end(), {16, 16, 0, 0});           // 16x16, no palette
+  put16(1), put16(32), put32(image_size), put32(22);  // planes, bits, size, offset
+  put32(40), put32(16), put32(32), put16(1), put16(32), put32(0), put32(16 * 16 * 4 + 16 * 4);
+  put32(0), put32(0), put32(0), put32(0);
+  for (int i = 0; i < 16 * 16; ++i) {
+    bytes.insert(bytes.end(), {GetBValue(color), GetGValue(color), GetRValue(color), 0xFF});
+  }
+  bytes.insert(bytes.end(), 16 * 4, 0);  // mask: all shown
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + name;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return path;
+}
+
+std::u16string Utf16(const std::wstring& text) { return std::u16string(AsUtf16(text.c_str()), text.size()); }
+
+LONG AsLong(HICON icon) { return static_cast<LONG>(reinterpret_cast<intptr_t>(icon)); }
+
+bool IconAlive(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return false;
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return true;
+}
+
+int32_t CallChangeMsgIcon(const VARIANT& icon, HWND dialog) {
+  return static_cast<int32_t>(
+      VbaCall("ChangeMsgIcon").Variant(icon).Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(dialog))).Scalar());
+}
+
+TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysTheOneBefore) {
+  ModelessWindowsBox box;
+  ASSERT_NE(box.Handle(), nullptr);
+  HICON mine = CopyIcon(LoadIconW(nullptr, IDI_WARNING));
+  EXPECT_EQ(CallChangeMsgIcon(*Int(AsLong(mine)), box.Handle()), AsLong(mine));
+  EXPECT_EQ(box.Shown(), mine);
+
+  const std::wstring path = WriteIconFile(L"tandelo_icon_test.ico", RGB(0, 128, 255));
+  const int32_t from_file = CallChangeMsgIcon(*Text(Utf16(path)), box.Handle());
+  EXPECT_NE(from_file, 0);
+  EXPECT_EQ(AsLong(box.Shown()), from_file);
+  EXPECT_FALSE(IconAlive(mine)) << "the icon shown before is destroyed";
+
+  HICON other = CopyIcon(LoadIconW(nullptr, IDI_ERROR));
+  EXPECT_EQ(CallChangeMsgIcon(*Int(AsLong(other)), box.Handle()), AsLong(other));
+  EXPECT_EQ(box.Shown(), other);
+  EXPECT_FALSE(IconAlive(reinterpret_cast<HICON>(static_cast<intptr_t>(from_file)))) << "the file's icon goes too";
+
+  // A text that names no file is an icon resource of the library; it has none of that name.
+  EXPECT_EQ(CallChangeMsgIcon(*Text(u"TANDELO_NO_SUCH_ICON"), box.Handle()), 0);
+  EXPECT_FALSE(IconAlive(other));
+  EXPECT_EQ(box.Shown(), other) << "nothing was sent for an icon that was not found";
+
+  // Any other Variant is read as a 32-bit handle; only integers are destroyed later.
+  HICON third = CopyIcon(LoadIconW(nullptr, IDI_INFORMATION));
+  EXPECT_EQ(CallChangeMsgIcon(*Number(AsLong(third)), box.Handle()), AsLong(third));
+  EXPECT_EQ(box.Shown(), third);
+  EXPECT_EQ(CallChangeMsgIcon(*Empty(), box.Handle()), 0);
+  EXPECT_TRUE(IconAlive(third));
+  EXPECT_EQ(box.Shown(), third);
+  EXPECT_EQ(CallChangeMsgIcon(*Null(), box.Handle()), 0);
+  DestroyIcon(third);
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(MsgBoxTest, ChangeMsgIconLeavesWinesIconControlAlone) {
+  const std::wstring path = WriteIconFile(L"tandelo_icon_wine.ico", RGB(255, 0, 0));
+  HICON mine = CopyIcon(LoadIconW(nullptr, IDI_WARNING));
+  int32_t by_handle = -1, by_file = -1;
+  HICON wine_icon_before = nullptr, wine_icon_after = nullptr;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    EXPECT_EQ(box.Item(20), nullptr);
+    wine_icon_before = reinterpret_cast<HICON>(SendMessageW(box.Item(1088), STM_GETICON, 0, 0));
+    // Workbook code would call it from the box's tick callback; the box's thread is in its loop.
+    by_handle = CallChangeMsgIcon(*Int(AsLong(mine)), box.Handle());
+    by_file = CallChangeMsgIcon(*Text(Utf16(path)), box.Handle());
+    wine_icon_after = reinterpret_cast<HICON>(SendMessageW(box.Item(1088), STM_GETICON, 0, 0));
+    box.Click(IDOK);
+  });
+  MessageBoxW(nullptr, L"Icon", L"Tandelo", MB_OK | MB_ICONQUESTION);
+  driver.Finish();
+  EXPECT_EQ(by_handle, AsLong(mine));
+  EXPECT_EQ(by_file, 0);
+  EXPECT_NE(wine_icon_before, nullptr);
+  EXPECT_EQ(wine_icon_after, wine_icon_before);
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(MsgBoxTest, HookFromASetupRecordShowsItsIconFileInAWindowsStyleBox) {
+  const std::wstring path = WriteIconFile(L"tandelo_icon_hook.ico", RGB(0, 160, 0));
+  ScopedVariant icon = Text(Utf16(path));
+  const VbaRecord setup = MsgBoxSetup(*icon, 0, 0, nullptr, kStrUnicode, Countdown{});
+  VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+  HICON shown = nullptr;
+  std::u16string ok;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    shown = reinterpret_cast<HICON>(SendMessageW(box.Item(20), STM_GETICON, 0, 0));
+    ok = box.Text(IDOK);
+    box.Click(IDOK);
+  });
+  const tdl::office::DialogTemplate layout = WindowsStyleBox();
+  EXPECT_EQ(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), nullptr, ModalDialogProc, 0), IDOK);
+  driver.Finish();
+  VbaCall("StopHookMsgBox").Procedure();
+  EXPECT_EQ(ok, u"&Chấp nhận");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, LoadIconW(nullptr, IDI_APPLICATION));
+  EXPECT_FALSE(IconAlive(shown)) << "the icon loaded from the file goes with the box";
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(MsgBoxTest, FailuresShowNoBoxAndReturnZero) {
+  MessageBoxObserver boxes(IDOK);
+  ScopedVariant array = VariantArray({*Int(1)});
+  EXPECT_EQ(VbaCall("MsgBoxW").Variant(*array).Long(MB_OK).Variant(*Text(u"t")).Long(2).Long(0).Long(0).Long(0).Scalar(),
+            0u);
+  ScopedVariant prompt = Text(u"p");
+  for (const void* settings : {static_cast<const void*>(nullptr), reinterpret_cast<const void*>(0x10)}) {
+    EXPECT_EQ(VbaCall("MsgBoxTimer")
+                  .Pointer(settings)
+                  .Variant(*prompt)
+                  .Long(MB_OK)
+                  .Variant(*prompt)
+                  .Long(2)
+                  .Long(0)
+                  .Long(0)
+                  .Long(0)
+                  .Scalar(),
+              0u);
+  }
+  EXPECT_TRUE(boxes.Seen().empty());
+
+  // A setup record that cannot be read starts no hook.
+  VbaCall("StartHookMsgBoxEx").Pointer(reinterpret_cast<const void*>(0x10)).Procedure();
+  VbaMsgBox(Tcvn3(u"Thô"), MB_OK, u"Tandelo");
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].text, Tcvn3(u"Thô"));
+  EXPECT_EQ(boxes.Seen()[0].buttons[0].text, u"OK");
+}
+
+}  // namespace

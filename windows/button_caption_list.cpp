@@ -1,0 +1,10 @@
+#include "windows/button_caption_list.h"
+
+namespace tdl {
+
+ButtonCaptions& CurrentButtonCaptions() {
+  static ButtonCaptions captions;
+  return captions;
+}
+
+}  // namespace tdl
