@@ -23,4 +23,11 @@ TDL_CALLED_EXPORT(HFONT, CreateHFont, (HDC dc));
 TDL_CALLED_EXPORT(HFONT, CreateFontEx, (HWND window, const char* face, LONG size, LONG bold, LONG italic,
                                         LONG underline, LONG strike_out));
 
+// The input box's hook procedure, window procedure and controls.
+TDL_CALLED_EXPORT(LRESULT, InputBoxHookProc, (int code, WPARAM wparam, LPARAM lparam));
+TDL_CALLED_EXPORT(LRESULT, InputBoxProc, (HWND dialog, UINT message, WPARAM wparam, LPARAM lparam));
+TDL_CALLED_EXPORT(HWND, CreateEditUni, (HWND parent, LONG left, LONG top, LONG right, LONG bottom,
+                                        const wchar_t* text));
+TDL_CALLED_EXPORT(LONG, SetCtrlTextW, (HWND dialog, LONG id, const wchar_t* text));
+
 #undef TDL_CALLED_EXPORT

@@ -15,10 +15,10 @@
 #include "windows/core/input_coding.h"
 #include "windows/dialog_countdown.h"
 #include "windows/dialog_handles.h"
+#include "windows/dialog_hook.h"
 #include "windows/dialog_text.h"
 #include "windows/gdi_handles.h"
 #include "windows/library_exports.h"
-#include "windows/window_search.h"
 
 namespace tdl {
 namespace {
@@ -404,36 +404,15 @@ LRESULT InitialiseThenActivate(HWND dialog, WNDPROC previous, WPARAM wparam, LPA
 }
 
 LRESULT CALLBACK MsgBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  const WNDPROC previous = Subclassed().Previous(dialog);
-  if (message == WM_INITDIALOG) return InitialiseThenActivate(dialog, previous, wparam, lparam);
-  LRESULT result = 0;
-  bool handled = false;
-  if (!RunContained([&] { handled = HandleBoxMessage(dialog, message, wparam, lparam, result); })) handled = false;
-  if (message == WM_DESTROY) Subclassed().Restore(dialog);
-  return handled ? result : CallWindowProcW(previous, dialog, message, wparam, lparam);
+  if (message == WM_INITDIALOG) return InitialiseThenActivate(dialog, Subclassed().Previous(dialog), wparam, lparam);
+  return HandleSubclassedMessage(dialog, message, wparam, lparam, Subclassed(), HandleBoxMessage);
 }
-
-bool IsDialogWindow(HWND window) { return WindowClassName(window) == u"#32770"; }
 
 LRESULT CALLBACK MsgBoxHookProc(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HC_ACTION) {
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
-    bool subclassed = false;
-    RunContained([&] {
-      if (call->message == WM_CREATE && IsDialogWindow(call->hwnd)) {
-        Subclassed().Subclass(call->hwnd, MsgBoxProc);
-        subclassed = true;
-      }
-    });
-    if (subclassed) return 0;
-  }
-  return CallNextHookEx(State().hook.Get(), code, wparam, lparam);
+  return SubclassCreatedDialogs(code, wparam, lparam, State().hook.Get(), Subclassed(), MsgBoxProc);
 }
 
-void InstallHook(MsgBoxState& state) {
-  const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(GetActiveWindow(), GWLP_HINSTANCE));
-  state.hook.Install(WH_CALLWNDPROC, MsgBoxHookProc, module);
-}
+void InstallHook(MsgBoxState& state) { state.hook.Install(WH_CALLWNDPROC, MsgBoxHookProc, ActiveWindowModule()); }
 
 }  // namespace
 
