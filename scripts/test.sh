@@ -14,8 +14,10 @@ ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs"
 
 echo "== Tandelo.ocx on Wine"
 "$root/scripts/build.sh"
+# One program at a time: the Wine tests show real dialogs on one virtual desktop, and dialogs of
+# programs running side by side take activation and focus from each other.
 "$root/scripts/with-wine.sh" "$root/build/win" \
-  ctest --test-dir "$root/build/win" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build/win" --output-on-failure
 
 echo "== Benchmarks"
 "$root/scripts/bench.sh"
