@@ -37,7 +37,7 @@
 namespace tdl::host {
 
 // Waits for `condition`, polling; false when `limit_ms` passed first.
-inline bool WaitUntil(const std::function<bool()>& condition, DWORD limit_ms = 3000) {
+inline bool WaitUntil(const std::function<bool()>& condition, DWORD limit_ms = 10000) {
   const ULONGLONG end = GetTickCount64() + limit_ms;
   while (!condition()) {
     if (GetTickCount64() > end) return false;
@@ -109,7 +109,7 @@ class DrivenDialog {
   }
 
   // Waits for `condition` (bounded); reports a failure naming `what` when it does not come.
-  bool Expect(const std::function<bool()>& condition, const char* what, DWORD limit_ms = 3000) const {
+  bool Expect(const std::function<bool()>& condition, const char* what, DWORD limit_ms = 10000) const {
     if (WaitUntil(condition, limit_ms)) return true;
     ADD_FAILURE() << "dialog: timed out waiting for " << what;
     return false;
@@ -149,14 +149,36 @@ class DrivenDialog {
   HWND dialog_;
 };
 
+// Counts how often the test's thread found nothing else to do: a timer message is handed out
+// only when no other message (painting included) is waiting.
+class IdleCounter {
+ public:
+  IdleCounter() : timer_(SetTimer(nullptr, 0, 5, Count)) {}
+  ~IdleCounter() { KillTimer(nullptr, timer_); }
+  IdleCounter(const IdleCounter&) = delete;
+  IdleCounter& operator=(const IdleCounter&) = delete;
+
+  static unsigned long Now() { return count_; }
+  // Waits until the thread has been idle twice more.
+  static void WaitForIdle() {
+    const unsigned long start = count_;
+    WaitUntil([&] { return count_ >= start + 2; }, 5000);
+  }
+
+ private:
+  static void CALLBACK Count(HWND, UINT, UINT_PTR, DWORD) { ++count_; }
+  static inline std::atomic<unsigned long> count_{0};
+  UINT_PTR timer_;
+};
+
 // What a driver's script is given: the dialogs as they come.
 class DialogSession {
  public:
   explicit DialogSession(DWORD thread) : thread_(thread) {}
 
-  // The next dialog that the test's thread shows, once visible and settled; an empty one (and a
-  // test failure) when none comes in time.
-  DrivenDialog Next(DWORD limit_ms = 5000) {
+  // The next dialog that the test's thread shows, once visible and settled (its thread idle with
+  // the dialog painted); an empty one (and a test failure) when none comes in time.
+  DrivenDialog Next(DWORD limit_ms = 10000) {
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -170,7 +192,9 @@ class DialogSession {
     }
     seen_.push_back(found);
     DrivenDialog dialog(found);
+    IdleCounter::WaitForIdle();
     dialog.Settle();
+    IdleCounter::WaitForIdle();
     return dialog;
   }
 
@@ -203,7 +227,7 @@ class DialogDriver {
   using Script = std::function<void(DialogSession&)>;
 
   // Starts `script` on a worker and arms the watchdog for `limit_ms`.
-  explicit DialogDriver(Script script, DWORD limit_ms = 10000) : thread_(GetCurrentThreadId()) {
+  explicit DialogDriver(Script script, DWORD limit_ms = 30000) : thread_(GetCurrentThreadId()) {
     active_ = this;
     timed_out_ = false;
     watchdog_ = SetTimer(nullptr, 0, limit_ms, Watchdog);
@@ -220,7 +244,7 @@ class DialogDriver {
   // Waits for the script (pumping this thread's messages, bounded) and disarms the watchdog.
   void Finish() {
     if (!worker_.joinable()) return;
-    const ULONGLONG end = GetTickCount64() + 15000;
+    const ULONGLONG end = GetTickCount64() + 60000;
     while (!done_ && GetTickCount64() < end) {
       MSG msg;
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -254,6 +278,7 @@ class DialogDriver {
   static inline DialogDriver* active_ = nullptr;
   DWORD thread_;
   UINT_PTR watchdog_ = 0;
+  IdleCounter idle_;
   std::atomic<bool> done_{false};
   std::atomic<bool> timed_out_{false};
   std::thread worker_;

@@ -40,13 +40,17 @@ struct Tick {
   LONG elapsed;
   ULONGLONG at;
   std::u16string title;
+  bool ok_enabled;
+  bool help_enabled;
 };
 std::mutex g_ticks_lock;
 std::vector<Tick> g_ticks;
 
 void __stdcall RecordTick(LONG, HWND dialog, LONG, LONG time_out, LONG elapsed) {
   const std::lock_guard<std::mutex> lock(g_ticks_lock);
-  g_ticks.push_back({dialog, time_out, elapsed, GetTickCount64(), WindowText(dialog)});
+  g_ticks.push_back({dialog, time_out, elapsed, GetTickCount64(), WindowText(dialog),
+                     IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE,
+                     IsWindowEnabled(GetDlgItem(dialog, kVbaInputBoxHelp)) != FALSE});
 }
 std::vector<Tick> Ticks() {
   const std::lock_guard<std::mutex> lock(g_ticks_lock);
@@ -320,9 +324,9 @@ TEST_F(InputBoxTest, AtTimeOutOkIsPressedAndTheAnswerIsTheEditsText) {
   setup.counter_control = kVbaInputBoxHelp;
   setup.on_tick = reinterpret_cast<void*>(&RecordTick);
   StartHook(setup, kStrTcvn3);
-  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
   const std::u16string returned = VbaInputBox(u"?", Tcvn3(u"Còn %d giây"), u"Mặc định");
-  driver.Finish();
+  watchdog.Finish();
   EXPECT_EQ(StopHook(), u"Mặc định");
   const std::vector<Tick> ticks = Ticks();
   ASSERT_EQ(ticks.size(), 5u);
@@ -367,7 +371,7 @@ TEST_F(InputBoxTest, ATickCallbackWithoutAnIntervalTicksEverySecond) {
     DrivenDialog box = session.Next();
     if (!box) return;
     shown_at = GetTickCount64();
-    box.Expect([] { return TickCount() >= 1; }, "a tick", 3000);
+    box.Expect([] { return TickCount() >= 1; }, "a tick");
     box.Click(IDCANCEL);
   });
   VbaInputBox(u"?", u"Một giây", u"");
@@ -443,15 +447,16 @@ TEST_F(InputBoxTest, DisabledButtonsComeBackAtTimeOutAndASecondBoxKeepsItsOwnEdi
   InputBoxSetup setup;
   setup.disabled = *disabled;
   setup.time_out = 2;
-  setup.interval = 10;
+  setup.interval = 50;
   setup.default_button = 0;
+  setup.on_tick = reinterpret_cast<void*>(&RecordTick);
   StartHook(setup);
-  bool disabled_at_first = false, enabled_later = false, second_plain = false, second_has_unicode_edit = true;
+  bool enabled_later = false, second_plain = false, second_has_unicode_edit = true;
   DialogDriver driver([&](DialogSession& session) {
     DrivenDialog box = session.Next();
     if (!box) return;
-    disabled_at_first = !box.Enabled(IDOK) && !box.Enabled(kVbaInputBoxHelp) && box.Enabled(IDCANCEL);
-    enabled_later = box.Expect([&] { return box.Enabled(IDOK) && box.Enabled(kVbaInputBoxHelp); }, "re-enabled");
+    enabled_later = box.Expect([&] { return TickCount() == 2 && box.Enabled(IDOK) && box.Enabled(kVbaInputBoxHelp); },
+                               "re-enabled");
     box.Click(IDCANCEL);
     DrivenDialog second = session.Next();
     if (!second) return;
@@ -463,7 +468,10 @@ TEST_F(InputBoxTest, DisabledButtonsComeBackAtTimeOutAndASecondBoxKeepsItsOwnEdi
   VbaInputBox(u"?", u"Một", u"");
   VbaInputBox(u"?", u"Hai", u"");
   driver.Finish();
-  EXPECT_TRUE(disabled_at_first);
+  const std::vector<Tick> ticks = Ticks();
+  ASSERT_GE(ticks.size(), 2u);
+  EXPECT_FALSE(ticks[0].ok_enabled);
+  EXPECT_FALSE(ticks[0].help_enabled);
   EXPECT_TRUE(enabled_later);
   EXPECT_TRUE(second_plain) << "the activation steps are not repeated";
   EXPECT_FALSE(second_has_unicode_edit) << "the Unicode edit is made once per hook";
@@ -519,16 +527,14 @@ TEST_F(InputBoxTest, CustomisedInputBoxForTheDocumentation) {
   setup.interval = 1000;
   setup.default_button = IDOK;
   StartHook(setup, kStrTcvn3);
-  DialogDriver driver(
-      [&](DialogSession& session) {
-        DrivenDialog box = session.Next();
-        if (!box || !box.Item(kUnicodeEdit)) return;
-        box.Type(box.Item(kUnicodeEdit), u"Công ty TNHH Hoàng Long");
-        box.Expect([&] { return box.Text(kVbaInputBoxPrompt).find(u"59") != std::u16string::npos; }, "a tick");
-        box.Screenshot("inputbox-customised");
-        box.Click(IDOK);
-      },
-      20000);
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box || !box.Item(kUnicodeEdit)) return;
+    box.Type(box.Item(kUnicodeEdit), u"Công ty TNHH Hoàng Long");
+    box.Expect([&] { return box.Text(kVbaInputBoxPrompt).find(u"59") != std::u16string::npos; }, "a tick");
+    box.Screenshot("inputbox-customised");
+    box.Click(IDOK);
+  });
   VbaInputBox(Tcvn3(u"Nhập tên khách hàng bằng tiếng Việt có dấu.\n(Tự chấp nhận sau %d giây)"),
               Tcvn3(u"Tandelo - Khách hàng mới"), u"");
   driver.Finish();

@@ -70,11 +70,21 @@ struct Tick {
   std::u16string text;
   int progress_position;
   bool ok_enabled;
+  bool cancel_enabled;
+  COLORREF background;
 };
 
 std::mutex g_ticks_lock;
 std::vector<Tick> g_ticks;
 
+COLORREF BackgroundOf(HWND dialog) {
+  HDC dc = GetDC(dialog);
+  const COLORREF colour = GetPixel(dc, 3, 3);
+  ReleaseDC(dialog, dc);
+  return colour;
+}
+
+// Runs on the box's own thread, so what it reads is what the box shows at that tick.
 void __stdcall RecordTick(LONG reserved, HWND dialog, LONG timer_id, LONG time_out, LONG elapsed) {
   HWND bar = FindWindowExW(dialog, nullptr, L"msctls_progress32", nullptr);
   Tick tick{reserved,
@@ -85,7 +95,9 @@ void __stdcall RecordTick(LONG reserved, HWND dialog, LONG timer_id, LONG time_o
             WindowText(dialog),
             WindowText(GetDlgItem(dialog, kText)),
             bar != nullptr ? static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)) : -1,
-            IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE};
+            IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE,
+            IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)) != FALSE,
+            BackgroundOf(dialog)};
   const std::lock_guard<std::mutex> lock(g_ticks_lock);
   g_ticks.push_back(std::move(tick));
 }
@@ -238,10 +250,10 @@ TEST_F(MsgBoxTest, EachInputCodingConvertsTitleAndMessage) {
 TEST_F(MsgBoxTest, CountdownShowsTheRemainingTicksAndPressesTheDefaultButtonAtTheEleventhTick) {
   Countdown countdown = Ticking(10, 10, IDOK);
   countdown.start_count = 0;
-  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
   const uint32_t pressed = CallMsgBoxTimer(countdown, Tcvn3(u"Tự đóng sau %d giây"), MB_OKCANCEL,
                                            Tcvn3(u"Còn %d"), kStrTcvn3);
-  driver.Finish();
+  watchdog.Finish();
   EXPECT_EQ(pressed, static_cast<uint32_t>(IDOK));
   const std::vector<Tick> ticks = Ticks();
   ASSERT_EQ(ticks.size(), 10u);
@@ -263,7 +275,6 @@ TEST_F(MsgBoxTest, CountdownShowsTheRemainingTicksAndPressesTheDefaultButtonAtTh
 
 // What a box looks like, as the driver measured it.
 struct Layout {
-  RECT window{};
   RECT client{};
   RECT text{};
   std::vector<std::pair<int, RECT>> buttons;
@@ -276,7 +287,7 @@ struct Layout {
 };
 
 Layout Measure(const DrivenDialog& box) {
-  Layout layout{box.Window(), box.Client(), box.Rect(kText), {}};
+  Layout layout{box.Client(), box.Rect(kText), {}};
   for (HWND button : box.Buttons()) layout.buttons.emplace_back(GetDlgCtrlID(button), box.Rect(button));
   return layout;
 }
@@ -316,7 +327,7 @@ TEST_F(MsgBoxTest, RelabelledButtonsStandOnePixelHigherAndTwoPixelsTaller) {
   driver.Finish();
   EXPECT_EQ(ok, u"&Chấp nhận");
   EXPECT_EQ(cancel, u"&Hủy bỏ");
-  EXPECT_EQ(Height(custom.window), Height(plain.window));
+  EXPECT_EQ(Height(custom.client), Height(plain.client));
   for (int id : {IDOK, IDCANCEL}) {
     const RECT before = plain.ButtonRect(id);
     const RECT after = custom.ButtonRect(id);
@@ -444,7 +455,7 @@ TEST_F(MsgBoxTest, TheFontGivenIsTheMessageFontAndIsDeletedWithTheBox) {
 }
 
 TEST_F(MsgBoxTest, TitleShowsItsPlaceholderUntilTheFirstTick) {
-  Countdown countdown = Ticking(1, 400, IDOK);
+  Countdown countdown = Ticking(1, 1000, IDOK);
   std::u16string first_title, ticked_title;
   DialogDriver driver([&](DialogSession& session) {
     DrivenDialog box = session.Next();
@@ -487,21 +498,21 @@ TEST_F(MsgBoxTest, NegativeTimeOutTicksWithoutEverPressingAButton) {
 
 TEST_F(MsgBoxTest, DisabledButtonsComeBackAtTimeOut) {
   ScopedVariant ok = Int(IDOK);
-  Countdown countdown = Ticking(2, 10, 0);  // nothing pressed: the box stays for the test to look
+  Countdown countdown = Ticking(2, 50, 0);  // nothing pressed: the box stays for the test to look
   countdown.disabled = *ok;
-  bool disabled_at_first = false;
   DialogDriver driver([&](DialogSession& session) {
     DrivenDialog box = session.Next();
     if (!box) return;
-    disabled_at_first = !box.Enabled(IDOK) && box.Enabled(IDCANCEL);
-    if (box.Expect([&] { return box.Enabled(IDOK); }, "OK enabled again")) box.Click(IDOK);
+    if (box.Expect([&] { return TickCount() == 2 && box.Enabled(IDOK); }, "OK enabled again")) box.Click(IDOK);
   });
   EXPECT_EQ(CallMsgBoxTimer(countdown, u"Chờ", MB_OKCANCEL, u"Tandelo"), static_cast<uint32_t>(IDOK));
   driver.Finish();
-  EXPECT_TRUE(disabled_at_first);
   const std::vector<Tick> ticks = Ticks();
   ASSERT_EQ(ticks.size(), 2u);
-  for (const Tick& tick : ticks) EXPECT_FALSE(tick.ok_enabled);
+  for (const Tick& tick : ticks) {
+    EXPECT_FALSE(tick.ok_enabled);
+    EXPECT_TRUE(tick.cancel_enabled);
+  }
 }
 
 TEST_F(MsgBoxTest, DisabledButtonsAreNamedByIntegersOrArraysOfThem) {
@@ -551,7 +562,7 @@ TEST_F(MsgBoxTest, DisabledButtonsAreNamedByIntegersOrArraysOfThem) {
 TEST_F(MsgBoxTest, ProgressBarCountsDownInABandAboveTheButtons) {
   const std::u16string prompt = u"Tự động đóng khi hết giờ.";
   const Layout plain = PlainLayout(prompt, MB_OK, u"Tandelo");
-  Countdown countdown = Ticking(5, 20, IDOK);
+  Countdown countdown = Ticking(5, 20, 0);  // nothing pressed: the box stays for the test to look
   countdown.show_progress = 1;
   Layout custom;
   RECT bar{};
@@ -560,6 +571,7 @@ TEST_F(MsgBoxTest, ProgressBarCountsDownInABandAboveTheButtons) {
   DialogDriver driver([&](DialogSession& session) {
     DrivenDialog box = session.Next();
     if (!box) return;
+    box.Expect([] { return TickCount() == 5; }, "the time-out");
     custom = Measure(box);
     HWND progress = box.Child(L"msctls_progress32");
     if (progress == nullptr) {
@@ -571,12 +583,13 @@ TEST_F(MsgBoxTest, ProgressBarCountsDownInABandAboveTheButtons) {
     PBRANGE limits{};
     SendMessageW(progress, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&limits));
     range = MAKELONG(limits.iLow, limits.iHigh);
+    box.Click(IDOK);
   });
   EXPECT_EQ(CallMsgBoxTimer(countdown, prompt, MB_OK, u"Tandelo"), static_cast<uint32_t>(IDOK));
   driver.Finish();
   EXPECT_EQ(bar_title, u"Pr1");
   EXPECT_EQ(range, static_cast<DWORD>(MAKELONG(0, 5)));
-  EXPECT_EQ(Height(custom.window), Height(plain.window) + 16);
+  EXPECT_EQ(Height(custom.client), Height(plain.client) + 16);
   EXPECT_EQ(bar.left, custom.text.left);
   EXPECT_EQ(bar.top, custom.text.bottom);
   EXPECT_EQ(Width(bar), Width(custom.text) - 7);
@@ -620,9 +633,9 @@ TEST_F(MsgBoxTest, ManualProgressLeavesTheBarToTheCallback) {
   Countdown countdown = Ticking(4, 10, IDOK);
   countdown.show_progress = 1;
   countdown.manual_progress = 1;
-  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
   EXPECT_EQ(CallMsgBoxTimer(countdown, u"Thủ công", MB_OK, u"Tandelo"), static_cast<uint32_t>(IDOK));
-  driver.Finish();
+  watchdog.Finish();
   const std::vector<Tick> ticks = Ticks();
   ASSERT_EQ(ticks.size(), 4u);
   for (const Tick& tick : ticks) EXPECT_EQ(tick.progress_position, 4);
@@ -631,9 +644,9 @@ TEST_F(MsgBoxTest, ManualProgressLeavesTheBarToTheCallback) {
 TEST_F(MsgBoxTest, StartCountBeyondTheTimeOutWithoutABarTimesOutAtTheFirstTick) {
   Countdown countdown = Ticking(5, 10, IDCANCEL);
   countdown.start_count = 9;
-  DialogDriver driver([&](DialogSession& session) { session.Next(); });
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
   EXPECT_EQ(CallMsgBoxTimer(countdown, u"Hết giờ ngay", MB_OKCANCEL, u"Tandelo"), static_cast<uint32_t>(IDCANCEL));
-  driver.Finish();
+  watchdog.Finish();
   EXPECT_EQ(TickCount(), 0u);
 }
 
@@ -667,15 +680,13 @@ TEST_F(MsgBoxTest, CountdownBoxForTheDocumentation) {
   countdown.show_progress = 1;
   countdown.start_count = 8;
   VbaCall("SetButtonText").Long(IDYES).Variant(*Text(Tcvn3(u"&Lưu ngay"))).Procedure();
-  DialogDriver driver(
-      [&](DialogSession& session) {
-        DrivenDialog box = session.Next();
-        if (!box) return;
-        box.Expect([&] { return box.Title().find(u"11") != std::u16string::npos; }, "the first tick");
-        box.Screenshot("msgboxtimer-countdown");
-        box.Click(IDNO);
-      },
-      20000);
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    box.Expect([&] { return box.Title().find(u"11") != std::u16string::npos; }, "the first tick");
+    box.Screenshot("msgboxtimer-countdown");
+    box.Click(IDNO);
+  });
   const VbaRecord record = countdown.Record();
   ScopedVariant prompt = Text(Tcvn3(u"Bảng tính chưa được lưu.\nLưu các thay đổi trước khi đóng?"));
   ScopedVariant title = Text(Tcvn3(u"Tandelo - Tự lưu sau %d giây"));
@@ -837,32 +848,24 @@ VbaRecord MsgBoxSetup(const VARIANT& icon, COLORREF back_color, COLORREF text_co
 
 TEST_F(MsgBoxTest, HookFromASetupRecordCarriesItsCodingColoursAndCountdown) {
   ScopedVariant disabled = Int(IDCANCEL);
-  Countdown countdown = Ticking(2, 10, IDOK);
+  Countdown countdown = Ticking(2, 100, IDOK);
   countdown.disabled = *disabled;
   const VbaRecord setup = MsgBoxSetup(*Empty(), RGB(220, 255, 220), 0, nullptr, 0, countdown);
   const std::vector<uint8_t> bytes_before = setup.Bytes();
   VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
   EXPECT_EQ(setup.Bytes(), bytes_before);
   EXPECT_EQ(VbaCall("GetInputType").Scalar(), static_cast<uint32_t>(kStrTcvn3));
-  std::u16string text;
-  bool cancel_disabled = false;
-  COLORREF background = 0;
-  DialogDriver driver([&](DialogSession& session) {
-    DrivenDialog box = session.Next();
-    if (!box) return;
-    text = box.Text(kText);
-    cancel_disabled = !box.Enabled(IDCANCEL);
-    HDC dc = GetDC(box.Handle());
-    background = GetPixel(dc, 3, 3);
-    ReleaseDC(box.Handle(), dc);
-  });
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
   EXPECT_EQ(VbaMsgBox(Tcvn3(u"Đang chờ"), MB_OKCANCEL, u"Tandelo"), IDOK);
-  driver.Finish();
+  watchdog.Finish();
   VbaCall("StopHookMsgBox").Procedure();
-  EXPECT_EQ(text, u"Đang chờ");
-  EXPECT_TRUE(cancel_disabled);
-  EXPECT_EQ(background, RGB(220, 255, 220));
-  EXPECT_EQ(TickCount(), 2u);
+  const std::vector<Tick> ticks = Ticks();
+  ASSERT_EQ(ticks.size(), 2u);
+  for (const Tick& tick : ticks) {
+    EXPECT_EQ(tick.text, u"Đang chờ");
+    EXPECT_FALSE(tick.cancel_enabled);
+    EXPECT_EQ(tick.background, RGB(220, 255, 220));
+  }
 }
 
 TEST_F(MsgBoxTest, AHookStartedAgainReplacesTheFirst) {

@@ -54,3 +54,10 @@ foreach(src ${TDL_WINE_TESTS})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_BIN}/dupnames.catalogue COPYONLY)
+
+# Tests that use what the one virtual display shares run alone: the customised dialog tests take
+# the keyboard focus and the active window many times a second, the system fonts test changes the
+# session's fonts, and the placement targets look for the first Excel and taskbar windows of the
+# whole desktop (which another program's window doubles would be).
+set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
+                     PROPERTIES RUN_SERIAL TRUE)
