@@ -144,13 +144,15 @@ LONG ShowIcon(MsgBoxState& state, const VARIANT& icon, HWND dialog) {
     if (V_VT(state.icon.Get()) == VT_BSTR) {
       const std::u16string name(BstrView(V_BSTR(state.icon.Get())));
       if (FileExists(name)) {
+        // A file that holds no icon shows none, and the box goes on without it.
         state.file_icon.Reset(static_cast<HICON>(
             LoadImageW(nullptr, AsWide(name.c_str()), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
-        if (state.file_icon.Get() == nullptr) throw ComFailure{HRESULT_FROM_WIN32(GetLastError())};
         handle = state.file_icon.Get();
-        VariantClear(state.icon.Get());
-        V_VT(state.icon.Get()) = VT_I4;
-        V_I4(state.icon.Get()) = static_cast<LONG>(reinterpret_cast<LONG_PTR>(handle));
+        if (handle != nullptr) {
+          VariantClear(state.icon.Get());
+          V_VT(state.icon.Get()) = VT_I4;
+          V_I4(state.icon.Get()) = static_cast<LONG>(reinterpret_cast<LONG_PTR>(handle));
+        }
       } else {
         handle = LoadIconW(LibraryInstance(), AsWide(name.c_str()));
       }

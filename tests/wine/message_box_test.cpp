@@ -921,6 +921,18 @@ class ModelessWindowsBox {
   HWND window_;
 };
 
+// A file of these bytes in the temporary folder.
+std::wstring WriteTemporaryFile(const wchar_t* name, const std::string& bytes) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + name;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return path;
+}
+
 // A 16x16 icon file of one colour, in the temporary folder.
 std::wstring WriteIconFile(const wchar_t* name, COLORREF color) {
   std::vector<uint8_t> bytes;
@@ -942,14 +954,7 @@ std::wstring WriteIconFile(const wchar_t* name, COLORREF color) {
     bytes.insert(bytes.end(), {GetBValue(color), GetGValue(color), GetRValue(color), 0xFF});
   }
   bytes.insert(bytes.end(), 16 * 4, 0);  // mask: all shown
-  wchar_t folder[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, folder);
-  const std::wstring path = std::wstring(folder) + name;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return path;
+  return WriteTemporaryFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 std::u16string Utf16(const std::wstring& text) { return std::u16string(AsUtf16(text.c_str()), text.size()); }
@@ -1001,6 +1006,11 @@ TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysTh
   EXPECT_EQ(box.Shown(), third);
   EXPECT_EQ(CallChangeMsgIcon(*Null(), box.Handle()), 0);
   DestroyIcon(third);
+
+  // A file that holds no icon shows none.
+  const std::wstring not_an_icon = WriteTemporaryFile(L"tandelo_not_an_icon.ico", "text");
+  EXPECT_EQ(CallChangeMsgIcon(*Text(Utf16(not_an_icon)), box.Handle()), 0);
+  DeleteFileW(not_an_icon.c_str());
   DeleteFileW(path.c_str());
 }
 
@@ -1051,6 +1061,29 @@ TEST_F(MsgBoxTest, HookFromASetupRecordShowsItsIconFileInAWindowsStyleBox) {
   ASSERT_NE(shown, nullptr);
   EXPECT_NE(shown, LoadIconW(nullptr, IDI_APPLICATION));
   EXPECT_FALSE(IconAlive(shown)) << "the icon loaded from the file goes with the box";
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(MsgBoxTest, AnIconFileThatHoldsNoIconLeavesTheRestOfTheBoxCustomised) {
+  const std::wstring path = WriteTemporaryFile(L"tandelo_broken.ico", "not an icon");
+  ScopedVariant icon = Text(Utf16(path));
+  const VbaRecord setup = MsgBoxSetup(*icon, 0, 0, nullptr, kStrUnicode, Countdown{});
+  VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+  std::u16string ok;
+  HICON shown = reinterpret_cast<HICON>(1);
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    ok = box.Text(IDOK);
+    shown = reinterpret_cast<HICON>(SendMessageW(box.Item(20), STM_GETICON, 0, 0));
+    box.Click(IDOK);
+  });
+  const tdl::office::DialogTemplate layout = WindowsStyleBox();
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), nullptr, ModalDialogProc, 0);
+  driver.Finish();
+  VbaCall("StopHookMsgBox").Procedure();
+  EXPECT_EQ(ok, u"&Chấp nhận");
+  EXPECT_EQ(shown, nullptr);
   DeleteFileW(path.c_str());
 }
 
