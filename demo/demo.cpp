@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "frame/text.h"
@@ -103,11 +104,39 @@ void Amounts() {
   Print("USD(1000, \"USD\"): " + Utf8(Usd(1000, *usd)));
 }
 
+std::u16string CallText(const char* name, std::initializer_list<const VARIANT*> args) {
+  VbaCall call(name);
+  for (const VARIANT* arg : args) call.Variant(*arg);
+  ScopedVariant result;
+  call.IntoVariant(result.Get());
+  return V_VT(result.Get()) == VT_BSTR ? TextOf(*result) : u"(Empty)";
+}
+
+void SqlTextTools() {
+  Print("== SQL text tools");
+  const std::u16string sql =
+      u"SELECT MaKH, Sum(SoTien) FROM KhachHang INNER JOIN HoaDon ON KhachHang.Ma = HoaDon.Ma "
+      u"LEFT JOIN Vung ON KhachHang.Vung = Vung.Ma WHERE Nam = 2026 GROUP BY MaKH ORDER BY MaKH";
+  ScopedVariant statement = Text(sql);
+  Print("Statement      : " + Utf8(sql));
+  for (const char* clause : {"GetSELECT", "GetFROM", "GetWHERE", "GetGROUPBY", "GetORDERBY"}) {
+    Print(std::string(clause) + std::string(15 - std::string(clause).size(), ' ') + ": " +
+          Utf8(CallText(clause, {statement.Get()})));
+  }
+  Print("ConvertJOIN    : " + Utf8(CallText("ConvertJOIN", {statement.Get()})));
+  ScopedVariant settings = Text(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Ke toan\\SoLieu.mdb;User ID=admin;");
+  ScopedVariant key = Text(u"Data Source");
+  Print("GetPropertyValue(..., \"Data Source\"): " + Utf8(CallText("GetPropertyValue", {settings.Get(), key.Get()})));
+  Print("GetCharList    : " + std::to_string(VbaCall("GetCharList").Scalar() & 0xFFFF) +
+        " (the separator of arguments in this machine's worksheet formulas)");
+}
+
 }  // namespace
 
 int wmain() {
   if (Ocx() == nullptr) return 1;
   Conversions();
   Amounts();
+  SqlTextTools();
   return 0;
 }
