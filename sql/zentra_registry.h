@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frame/text.h"
-#include "sql/registry_key.h"
+#include "frame/registry_key.h"
 
 namespace tdl {
 

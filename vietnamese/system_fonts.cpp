@@ -9,7 +9,7 @@
 #include "frame/boundary.h"
 #include "frame/export.h"
 #include "frame/variant_args.h"
-#include "sql/registry_key.h"
+#include "frame/registry_key.h"
 
 namespace tdl {
 namespace {

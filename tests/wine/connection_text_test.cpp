@@ -12,7 +12,7 @@
 #include "frame/text.h"
 #include "sql/core/connection_string.h"
 #include "sql/file_system_paths.h"
-#include "sql/registry_key.h"
+#include "frame/registry_key.h"
 #include "sql/sql_server_dsn.h"
 #include "tests/host/vba_host.h"
 
