@@ -1,5 +1,6 @@
 # The 32-bit Windows build: Tandelo.ocx, the VBA-call host, the Wine tests and the demonstration.
 enable_language(ASM)
+enable_language(RC)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TDL_BIN ${CMAKE_BINARY_DIR}/bin)
@@ -27,12 +28,50 @@ function(tdl_export_table target catalogue dll_name)
   target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
 endfunction()
 
+# The type library: written once as IDL, compiled with widl into the type library that the OCX
+# embeds as resource TYPELIB 1, the header that the C++ side includes and the IID/CLSID
+# definitions. The Office interfaces the classes implement or take come from two small libraries
+# of their own (Office registers the real ones); the library's own refers to them by importlib.
+find_program(TDL_WIDL NAMES i686-w64-mingw32-widl widl REQUIRED)
+find_path(TDL_WINE_IDL_DIR oaidl.idl PATHS /usr/include/wine/wine/windows NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_path(TDL_STDOLE_DIR stdole2.tlb PATHS /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(TDL_IDL_OUT ${CMAKE_BINARY_DIR}/generated/idl)
+file(MAKE_DIRECTORY ${TDL_IDL_OUT})
+set(TDL_IDL_SOURCES)
+set(TDL_IDL_DEPENDS)
+function(tdl_idl name)
+  set(idl ${CMAKE_SOURCE_DIR}/frame/idl/${name}.idl)
+  set(widl ${TDL_WIDL} -I${TDL_WINE_IDL_DIR} -I${CMAKE_SOURCE_DIR}/frame/idl -L${TDL_STDOLE_DIR} -L${TDL_IDL_OUT})
+  add_custom_command(
+    OUTPUT ${TDL_IDL_OUT}/${name}.tlb ${TDL_IDL_OUT}/${name}.h ${TDL_IDL_OUT}/${name}_i.c
+    COMMAND ${widl} -t -o ${TDL_IDL_OUT}/${name}.tlb ${idl}
+    COMMAND ${widl} -h -o ${TDL_IDL_OUT}/${name}.h ${idl}
+    COMMAND ${widl} -u -o ${TDL_IDL_OUT}/${name}_i.c ${idl}
+    DEPENDS ${idl} ${TDL_IDL_DEPENDS} ${ARGN}
+    COMMENT "Type library ${name}")
+  set(TDL_IDL_SOURCES ${TDL_IDL_SOURCES} ${TDL_IDL_OUT}/${name}_i.c PARENT_SCOPE)
+  set(TDL_IDL_DEPENDS ${TDL_IDL_DEPENDS} ${TDL_IDL_OUT}/${name}.tlb ${TDL_IDL_OUT}/${name}.h PARENT_SCOPE)
+endfunction()
+tdl_idl(addin_designer)
+tdl_idl(office_interfaces)
+tdl_idl(type_library)
+set_source_files_properties(${TDL_IDL_SOURCES} PROPERTIES GENERATED TRUE)
+add_library(tandelo_idl STATIC ${TDL_IDL_SOURCES})
+target_include_directories(tandelo_idl PUBLIC ${TDL_IDL_OUT})
+add_custom_target(tandelo_idl_headers DEPENDS ${TDL_IDL_DEPENDS})
+add_dependencies(tandelo_idl tandelo_idl_headers)
+
 # The library.
 file(GLOB TDL_OCX_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/frame/*.cpp ${CMAKE_SOURCE_DIR}/vietnamese/*.cpp ${CMAKE_SOURCE_DIR}/sql/*.cpp
      ${CMAKE_SOURCE_DIR}/windows/*.cpp ${CMAKE_SOURCE_DIR}/taskpanes/*.cpp ${CMAKE_SOURCE_DIR}/words/*.cpp
      ${CMAKE_SOURCE_DIR}/controls/*.cpp)
-add_library(Tandelo SHARED ${TDL_OCX_SOURCES})
+add_library(Tandelo SHARED ${TDL_OCX_SOURCES} ${CMAKE_SOURCE_DIR}/frame/resources.rc)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/frame/resources.rc PROPERTIES
+                            OBJECT_DEPENDS "${TDL_IDL_OUT}/type_library.tlb")
+target_include_directories(Tandelo PRIVATE ${TDL_IDL_OUT})
+target_link_libraries(Tandelo PRIVATE tandelo_idl)
 set_target_properties(Tandelo PROPERTIES PREFIX "" SUFFIX ".ocx")
 target_compile_options(Tandelo PRIVATE ${TDL_WARNINGS} -O2)
 target_link_libraries(Tandelo PRIVATE tandelo_core_win ${TDL_SYSTEM_LIBS})
