@@ -1,4 +1,5 @@
-// Small owners for the automation resources the exports handle: BSTR, VARIANT, COM references, SAFEARRAY.
+// Small owners for the automation resources the exports handle: BSTR, VARIANT, SAFEARRAY; COM
+// references are ComPtr (frame/com_ptr.h).
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "frame/com_ptr.h"
+#include "frame/unique.h"
 
 namespace tdl {
 
@@ -67,50 +71,8 @@ class ScopedVariant {
   VARIANT v_;
 };
 
-// One counted COM reference.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  ~ComRef() { Reset(); }
-
-  // Takes over a reference that the caller already counted.
-  static ComRef Adopt(T* raw) {
-    ComRef r;
-    r.p_ = raw;
-    return r;
-  }
-  T* Get() const { return p_; }
-  T* operator->() const { return p_; }
-  T** Out() {
-    Reset();
-    return &p_;
-  }
-  void Reset() {
-    if (p_ != nullptr) std::exchange(p_, nullptr)->Release();
-  }
-
- private:
-  T* p_ = nullptr;
-};
-
 // One SAFEARRAY, destroyed on destruction.
-class SafeArrayOwner {
- public:
-  explicit SafeArrayOwner(SAFEARRAY* sa = nullptr) : sa_(sa) {}
-  SafeArrayOwner(const SafeArrayOwner&) = delete;
-  SafeArrayOwner& operator=(const SafeArrayOwner&) = delete;
-  ~SafeArrayOwner() {
-    if (sa_ != nullptr) SafeArrayDestroy(sa_);
-  }
-  SAFEARRAY* Get() const { return sa_; }
-  SAFEARRAY* Release() { return std::exchange(sa_, nullptr); }
-
- private:
-  SAFEARRAY* sa_;
-};
+inline void DestroySafeArray(SAFEARRAY* array) { SafeArrayDestroy(array); }
+using SafeArrayOwner = Unique<SAFEARRAY*, DestroySafeArray>;
 
 }  // namespace tdl

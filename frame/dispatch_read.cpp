@@ -8,9 +8,35 @@
 
 namespace tdl {
 
+namespace {
+constexpr LCID kSystemDefaultLocale = 2048;
+
+DISPID MemberId(IDispatch* object, const char16_t* member) {
+  if (object == nullptr) throw ComFailure{E_POINTER};
+  LPOLESTR name = const_cast<LPOLESTR>(AsWide(member));
+  DISPID id = DISPID_UNKNOWN;
+  ThrowIfFailed(object->GetIDsOfNames(IID_NULL, &name, 1, kSystemDefaultLocale, &id));
+  return id;
+}
+}  // namespace
+
+void DispatchWrite(IDispatch* object, const char16_t* member, const VARIANT& value) {
+  const DISPID id = MemberId(object, member);
+  VARIANTARG argument = value;
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&argument, &named, 1, 1};
+  EXCEPINFO exception{};
+  UINT argument_error = 0;
+  const HRESULT hr = object->Invoke(id, IID_NULL, kSystemDefaultLocale, DISPATCH_PROPERTYPUT, &params, nullptr,
+                                    &exception, &argument_error);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  ThrowIfFailed(hr);
+}
+
 void DispatchRead(IDispatch* object, const char16_t* member, std::initializer_list<VARIANT> arguments,
                   VARIANT* result) {
-  constexpr LCID kSystemDefaultLocale = 2048;
   if (object == nullptr) throw ComFailure{E_POINTER};
   LPOLESTR name = const_cast<LPOLESTR>(AsWide(member));
   DISPID id = DISPID_UNKNOWN;

@@ -3,30 +3,11 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "frame/unique.h"
 
 namespace tdl {
 
-class RegistryKey {
- public:
-  RegistryKey() = default;
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-  ~RegistryKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-
-  HKEY Get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
-  // Where an opening call stores the key; closes the one held before.
-  HKEY* Out() {
-    if (key_ != nullptr) RegCloseKey(std::exchange(key_, nullptr));
-    return &key_;
-  }
-
- private:
-  HKEY key_ = nullptr;
-};
+inline void CloseRegistryKey(HKEY key) { RegCloseKey(key); }
+using RegistryKey = Unique<HKEY, CloseRegistryKey>;
 
 }  // namespace tdl

@@ -25,7 +25,7 @@ long NumberOf(const ScopedVariant& value) {
 // The name of field `index` (from 0) of an ADO recordset. Throws when the recordset has no such
 // field, which ends the operation.
 std::u16string FieldName(IUnknown* recordset, long index) {
-  ComRef<IDispatch> object;
+  ComPtr<IDispatch> object;
   if (recordset == nullptr) throw ComFailure{E_POINTER};
   ThrowIfFailed(recordset->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out())));
   ScopedVariant fields;

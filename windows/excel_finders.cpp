@@ -57,7 +57,7 @@ HWND HandleOf(ScopedVariant& value) {
 // One attempt with one Application value (already the stored one when the caller gave none).
 HWND MainWindowOf(const VARIANT& application) {
   if (IsMissing(application)) return FindWindowW(kMainClass, nullptr);
-  const ComRef<IDispatch> object = DispatchOf(application);
+  const ComPtr<IDispatch> object = DispatchOf(application);
   ScopedVariant version;
   DispatchRead(object.Get(), u"Version", {}, version.Get());
   if (MajorVersionOf(version) >= kFirstVersionWithHwnd) {

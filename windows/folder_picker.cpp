@@ -73,7 +73,7 @@ LONG PickFolder(VARIANT* caption, VARIANT* folder, HWND owner, LONG new_folder_b
   tdl::ArgCopy caption_copy(*caption);
   const std::u16string title = caption_copy.Text();
 
-  tdl::ComRef<IMalloc> allocator;
+  tdl::ComPtr<IMalloc> allocator;
   tdl::ThrowIfFailed(SHGetMalloc(allocator.Out()));
   const ComForDialog com;
   wchar_t path[MAX_PATH] = {};

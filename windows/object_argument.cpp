@@ -4,10 +4,10 @@
 
 namespace tdl {
 
-ComRef<IDispatch> DispatchOf(const VARIANT& value) {
+ComPtr<IDispatch> DispatchOf(const VARIANT& value) {
   ScopedVariant plain;
   ThrowIfFailed(VariantCopyInd(plain.Get(), const_cast<VARIANT*>(&value)));
-  ComRef<IDispatch> object;
+  ComPtr<IDispatch> object;
   if (plain.Type() == VT_DISPATCH && V_DISPATCH(plain.Get()) != nullptr) {
     ThrowIfFailed(V_DISPATCH(plain.Get())->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out())));
   } else if (plain.Type() == VT_UNKNOWN && V_UNKNOWN(plain.Get()) != nullptr) {

@@ -10,6 +10,6 @@ namespace tdl {
 
 // The object that `value` holds (an object reference, directly or by reference); throws when it
 // holds none. The result has a reference of its own.
-ComRef<IDispatch> DispatchOf(const VARIANT& value);
+ComPtr<IDispatch> DispatchOf(const VARIANT& value);
 
 }  // namespace tdl

@@ -46,7 +46,7 @@ file(GLOB TDL_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test
 foreach(src ${TDL_WINE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(wine_${name} ${src} ${CMAKE_SOURCE_DIR}/tests/host/gtest_reporting.cpp)
-  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double tandelo_core_win gtest gtest_main)
+  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double tandelo_core_win tandelo_idl gtest gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
   add_dependencies(wine_${name} Tandelo dupnames late_bound_probe)
@@ -60,4 +60,5 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_
 # session's fonts, and the placement targets look for the first Excel and taskbar windows of the
 # whole desktop (which another program's window doubles would be).
 set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
+                     wine.com_objects_test
                      PROPERTIES RUN_SERIAL TRUE)
