@@ -196,14 +196,14 @@ void RemoveAll(RegistrationScope scope) {
   const HKEY root = ClassesRoot(scope);
   const std::wstring library = GuidText(LIBID_Tandelo);
   const std::wstring version = std::to_wstring(kTypeLibraryMajor) + L"." + std::to_wstring(kTypeLibraryMinor);
+  std::vector<std::wstring> keys;
   for (const ComClass& c : ComClasses()) {
-    DeleteTree(root, ClassesPath(L"CLSID\\" + GuidText(*c.id)));
-    DeleteTree(root, ClassesPath(L"Tandelo." + Wide(c.name)));
+    keys.push_back(ClassesPath(L"CLSID\\" + GuidText(*c.id)));
+    keys.push_back(ClassesPath(L"Tandelo." + Wide(c.name)));
   }
-  for (const InterfaceEntry& entry : OwnInterfaces()) {
-    DeleteTree(root, ClassesPath(L"Interface\\" + GuidText(entry.iid)));
-  }
-  DeleteTree(root, ClassesPath(L"TypeLib\\" + library + L"\\" + version));
+  for (const InterfaceEntry& entry : OwnInterfaces()) keys.push_back(ClassesPath(L"Interface\\" + GuidText(entry.iid)));
+  keys.push_back(ClassesPath(L"TypeLib\\" + library + L"\\" + version));
+  for (const std::wstring& key : keys) DeleteTree(root, key);
   DeleteEmptyUpTo(root, ClassesPath(L"TypeLib\\" + library), ClassesPath(L"TypeLib"));
   for (const wchar_t* application : kOfficeApplications) {
     const std::wstring key = AddInKey(application);
@@ -215,7 +215,6 @@ void RemoveAll(RegistrationScope scope) {
     }
     k.Reset();
     DeleteTree(HKEY_CURRENT_USER, key);
-    // The application keys this registration may have made, while nothing else is in them.
     DeleteEmptyUpTo(HKEY_CURRENT_USER, key.substr(0, key.rfind(L'\\')), L"Software\\Microsoft");
   }
 }
