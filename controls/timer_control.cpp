@@ -5,7 +5,7 @@
 
 #include "controls/com_controls.h"
 #include "controls/timer_callback.h"
-#include "frame/event_source.h"
+#include "frame/ole_control.h"
 #include "frame/module_state.h"
 #include "frame/window_class.h"
 #include "windows/about_boxes.h"
@@ -17,15 +17,26 @@ constexpr wchar_t kWindowClass[] = L"TandeloTimerControl";
 constexpr UINT_PTR kTimerId = 1;
 constexpr DISPID kOnTimer = 201;
 
-class TimerControl : public EventSourceObject<TimerControl, ITimer, ITimerEvents> {
+class TimerControl : public OleControl<TimerControl, ITimer, ITimerEvents> {
  public:
   static constexpr const char16_t* kProgId = u"Tandelo.clsTimer";
   static constexpr const CLSID& kClassId = CLSID_clsTimer;
+  static constexpr SIZE kDefaultPixels = {28, 28};
+  // What a container saves: Interval and Enabled.
+  static constexpr DISPID kPersisted[] = {202, -514};
+
+  HWND ControlWindow() const { return window_; }
+  void ParkWindow() { SetParent(window_, parking_); }
 
   TimerControl() {
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, WindowClass(), L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              LibraryInstance(), nullptr);
-    if (window_ == nullptr) throw ComFailure{HRESULT_FROM_WIN32(GetLastError())};
+    parking_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               LibraryInstance(), nullptr);
+    window_ = CreateWindowExW(0, WindowClass(), L"", WS_CHILD, 0, 0, 28, 28, parking_, nullptr, LibraryInstance(),
+                              nullptr);
+    if (window_ == nullptr) {
+      DestroyWindow(parking_);
+      throw ComFailure{HRESULT_FROM_WIN32(GetLastError())};
+    }
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Restart();
   }
@@ -34,6 +45,7 @@ class TimerControl : public EventSourceObject<TimerControl, ITimer, ITimerEvents
     KillTimer(window_, kTimerId);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
+    DestroyWindow(parking_);
   }
 
   STDMETHODIMP get_Visible(VARIANT_BOOL* value) override {
@@ -105,6 +117,7 @@ class TimerControl : public EventSourceObject<TimerControl, ITimer, ITimerEvents
   }
   static const wchar_t* WindowClass() { return LibraryWindowClass(kWindowClass, WindowProcedure); }
 
+  HWND parking_ = nullptr;
   HWND window_ = nullptr;
   bool enabled_ = true;
   LONG interval_ = 1000;

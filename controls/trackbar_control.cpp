@@ -8,7 +8,7 @@
 
 #include "controls/com_controls.h"
 #include "controls/placement_targets.h"
-#include "frame/event_source.h"
+#include "frame/ole_control.h"
 #include "frame/module_state.h"
 #include "frame/window_class.h"
 #include "frame/unique.h"
@@ -32,10 +32,17 @@ COLORREF ColorOf(OLE_COLOR color) {
   return rgb;
 }
 
-class TrackBarControl : public EventSourceObject<TrackBarControl, ITrackBar, ITrackBarEvents> {
+class TrackBarControl : public OleControl<TrackBarControl, ITrackBar, ITrackBarEvents> {
  public:
   static constexpr const char16_t* kProgId = u"Tandelo.TrackBar";
   static constexpr const CLSID& kClassId = CLSID_TrackBar;
+  static constexpr SIZE kDefaultPixels = {150, 45};
+  // What a container saves: Min, Max, Position, LineSize, PageSize, Frequency, ThumbLength,
+  // TickMarks, TickStyle, Orientation, SliderVisible, Enabled, SelStart, SelEnd, Backcolor.
+  static constexpr DISPID kPersisted[] = {207, 206, 212, 205, 210, 211, 216, 217, 218, 208, 213, -514, 215, 214, 202};
+
+  HWND ControlWindow() const { return frame_; }
+  void ParkWindow() { SetParent(frame_, parking_); }
 
   TrackBarControl() {
     InitCommonControls();
