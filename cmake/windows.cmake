@@ -88,3 +88,10 @@ target_link_options(tandelo_demo PRIVATE ${TDL_STATIC_RUNTIME} -municode)
 add_dependencies(tandelo_demo Tandelo)
 
 include(${CMAKE_SOURCE_DIR}/tests/wine/tests.cmake)
+
+# Benchmarks of the OCX on Wine: run by scripts/bench.sh, not by ctest.
+add_executable(com_bench ${CMAKE_SOURCE_DIR}/tests/bench/win/com_bench.cpp)
+target_link_libraries(com_bench PRIVATE vba_host_nogtest tandelo_idl ${TDL_SYSTEM_LIBS})
+target_compile_options(com_bench PRIVATE ${TDL_WARNINGS} -O2)
+target_link_options(com_bench PRIVATE ${TDL_STATIC_RUNTIME})
+add_dependencies(com_bench Tandelo)
