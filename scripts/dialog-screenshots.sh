@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# dialog-screenshots.sh BUILD_DIR: takes the pictures of the customised dialogs in
+# dialog-screenshots.sh BUILD_DIR: takes the pictures of the customised dialogs and controls in
 # docs/screenshots/ from the virtual display, while the Wine tests named ...ForTheDocumentation
 # hold each dialog open. A test asks for a picture by writing NAME.request (the dialog's screen
 # rectangle: left top width height) into TDL_SCREENSHOT_DIR and waits for NAME.png.
@@ -13,7 +13,7 @@ exec "$here/with-wine.sh" "$build" bash -c '
   set -uo pipefail
   export TDL_SCREENSHOT_DIR="Z:${TDL_SHOTS//\//\\}"
   status=0
-  for program in wine_message_box_test wine_input_box_test; do
+  for program in wine_message_box_test wine_input_box_test wine_com_objects_test; do
     [ -f "$TDL_BIN/$program.exe" ] || continue
     (cd "$TDL_BIN" && wine "$program.exe" --gtest_filter="*ForTheDocumentation*" >"$TDL_SHOTS/.log" 2>&1 </dev/null) &
     test_pid=$!

@@ -15,6 +15,7 @@
 #include "tests/double/excel_windows.h"
 #include "tests/host/com_classes.h"
 #include "tests/host/message_box_observer.h"
+#include "tests/host/screenshot_request.h"
 #include "tests/host/test_objects.h"
 #include "tests/host/unmanaged_windows.h"
 #include "tests/host/vba_host.h"
@@ -692,6 +693,30 @@ TEST(TrackBar, BadPropertyValuesFailWithTheirTextThroughVtableAndDispatch) {
   DISPPARAMS none{};
   EXPECT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr), S_OK);
   EXPECT_EQ(V_I4(result.Get()), 7);
+}
+
+TEST(TrackBar, OnTheStatusBarBesideAProgressBarForTheDocumentation) {
+  Excel excel(11);
+  // The double's windows are stacked at their parent's corner; lay the status bar out as Excel does.
+  SetWindowPos(excel.windows.Main(), HWND_TOP, 20, 20, 640, 200, SWP_SHOWWINDOW);
+  RECT client{};
+  GetClientRect(excel.windows.Main(), &client);
+  SetWindowPos(excel.windows.StatusBar(), HWND_TOP, 0, client.bottom - 26, client.right, 26, SWP_SHOWWINDOW);
+  ComPtr<IProgress> progress = NewProgress(&excel);
+  progress->Create(::Xl_Status, 0, 0, 0, 0, 0, nullptr);
+  progress->put_Position(60);
+  ComPtr<ITrackBar> t = NewTrackBar();
+  ScopedVariant app = excel.AppVariant();
+  t->put_Max(20);
+  t->put_Position(12);
+  t->put_Frequency(2);
+  ASSERT_EQ(t->Create(::Xl_Status, 270, 1, 200, 20), S_OK);
+  EXPECT_EQ(AsWindow(Get(t.Get(), &ITrackBar::get_hWndParent)), excel.windows.StatusBar());
+  PumpMessages(200);
+  RECT status{};
+  GetWindowRect(excel.windows.StatusBar(), &status);
+  EXPECT_TRUE(RequestScreenshot("trackbar-statusbar", status)) << "no screenshot came";
+  progress->Destroy();
 }
 
 // --- Nothing outlives its owner ---
