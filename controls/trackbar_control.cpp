@@ -11,8 +11,8 @@
 #include "frame/ole_control.h"
 #include "frame/module_state.h"
 #include "frame/window_class.h"
-#include "frame/unique.h"
 #include "windows/about_boxes.h"
+#include "windows/gdi_handles.h"
 #include "windows/stored_application.h"
 
 namespace tdl {
@@ -23,8 +23,7 @@ constexpr DISPID kOnChange = 201;
 constexpr DISPID kOnKeyPress = 202;
 constexpr UINT_PTR kKeySubclass = 1;
 
-inline void DeleteBrush(HBRUSH brush) { DeleteObject(brush); }
-using Brush = Unique<HBRUSH, DeleteBrush>;
+using Brush = GdiObject<HBRUSH>;
 
 COLORREF ColorOf(OLE_COLOR color) {
   COLORREF rgb = 0;

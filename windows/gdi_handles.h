@@ -5,25 +5,17 @@
 
 #include <utility>
 
+#include "frame/unique.h"
+
 namespace tdl {
 
-// A GDI object (region, font, ...) deleted on destruction unless released to a new owner.
+// A GDI object (region, font, brush, ...) deleted on destruction unless released to a new owner.
 template <typename Handle>
-class GdiObject {
- public:
-  explicit GdiObject(Handle handle = nullptr) : handle_(handle) {}
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  ~GdiObject() {
-    if (handle_ != nullptr) DeleteObject(handle_);
-  }
-
-  Handle Get() const { return handle_; }
-  Handle Release() { return std::exchange(handle_, nullptr); }
-
- private:
-  Handle handle_;
-};
+void DeleteGdiObject(Handle handle) {
+  DeleteObject(handle);
+}
+template <typename Handle>
+using GdiObject = Unique<Handle, DeleteGdiObject<Handle>>;
 
 using RegionHandle = GdiObject<HRGN>;
 
