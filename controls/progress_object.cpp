@@ -64,8 +64,12 @@ class ProgressObject : public ComObject<ProgressObject, IProgress, ISupportError
   }
   STDMETHODIMP put_Min(LONG value) override {
     return Member([&] {
-      if (bar_) bar_->SetMin(value);
-      else min_ = value;
+      if (bar_) {
+        bar_->SetMin(value);
+      } else {
+        CheckRecordedRange(value, max_);
+        min_ = value;
+      }
     });
   }
   STDMETHODIMP get_Max(LONG* value) override {
@@ -78,8 +82,12 @@ class ProgressObject : public ComObject<ProgressObject, IProgress, ISupportError
   STDMETHODIMP put_Max(LONG value) override {
     return Member([&] {
       if (value < 0) value = 0;
-      if (bar_) bar_->SetMax(value);
-      else max_ = value;
+      if (bar_) {
+        bar_->SetMax(value);
+      } else {
+        CheckRecordedRange(min_, value);
+        max_ = value;
+      }
     });
   }
   STDMETHODIMP get_Position(LONG* value) override {
@@ -177,6 +185,10 @@ class ProgressObject : public ComObject<ProgressObject, IProgress, ISupportError
     return Member([&] { *out = body(); });
   }
   HWND Handle() const { return bar_ ? bar_->Handle() : nullptr; }
+  // The first rule of the bar's range, for the values recorded before Create.
+  static void CheckRecordedRange(LONG min, LONG max) {
+    if (max < min) throw ProgressRangeError("TProgress property out of range");
+  }
   static std::u16string Text(const VARIANT& v) {
     return V_BSTR(&v) != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(V_BSTR(&v)), SysStringLen(V_BSTR(&v)))
                                  : std::u16string();

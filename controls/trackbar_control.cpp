@@ -178,7 +178,8 @@ class TrackBarControl : public OleControl<TrackBarControl, ITrackBar, ITrackBarE
         VariantClear(app_.Get());
         CopyStoredApplication(app_.Get());
       }
-      Move(left, top, width, height);
+      // A size left out (0) keeps the current one: a slider of no width or height is of no use.
+      Move(left, top, width != 0 ? width : Width(), height != 0 ? height : Height());
       Send(TBM_SETTHUMBLENGTH, 16, 0);
       PlaceIn(CreateOnParent(*app_, target));
     });

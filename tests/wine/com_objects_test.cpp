@@ -419,6 +419,9 @@ TEST(Progress, ATargetThatDoesNotExistIsReportedAndCreatesNothing) {
   EXPECT_EQ(progress->Destroy(), S_OK);
   EXPECT_EQ(progress->put_Min(3), S_OK);
   EXPECT_EQ(Get(progress.Get(), &IProgress::get_Min), 3);
+  EXPECT_TRUE(FAILED(progress->put_Min(300)));
+  EXPECT_EQ(LastErrorDescription(), u"TProgress property out of range");
+  EXPECT_EQ(Get(progress.Get(), &IProgress::get_Min), 3);
 }
 
 // --- Timer callbacks ---
@@ -631,6 +634,18 @@ TEST(TrackBar, ATargetThatCannotBeFoundLeavesItWithoutAParent) {
   ComPtr<ITrackBar> t = NewTrackBar();
   EXPECT_EQ(t->Create(::XL_Menubar_OnRight, 0, 0, 100, 20), S_OK);
   EXPECT_EQ(Get(t.Get(), &ITrackBar::get_hWndParent), 0);
+}
+
+TEST(TrackBar, CreateWithoutASizeKeepsTheCurrentOne) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr, nullptr, nullptr);
+  ComPtr<ITrackBar> t = NewTrackBar();
+  EXPECT_EQ(t->Create(static_cast<::TCreateOn>(AsLong(parent)), 5, 6, 0, 0), S_OK);
+  EXPECT_EQ(AsWindow(Get(t.Get(), &ITrackBar::get_hWndParent)), parent);
+  EXPECT_EQ(Get(t.Get(), &ITrackBar::get_Left), 5);
+  EXPECT_EQ(Get(t.Get(), &ITrackBar::get_Top), 6);
+  EXPECT_EQ(Get(t.Get(), &ITrackBar::get_Width), 150);
+  EXPECT_EQ(Get(t.Get(), &ITrackBar::get_Height), 45);
+  DestroyWindow(parent);
 }
 
 TEST(TrackBar, FiresOnChangeAndOnKeyPressWhoseKeyTheSinkMayChange) {
