@@ -636,6 +636,24 @@ TEST(TrackBar, ATargetThatCannotBeFoundLeavesItWithoutAParent) {
   EXPECT_EQ(Get(t.Get(), &ITrackBar::get_hWndParent), 0);
 }
 
+TEST(TrackBar, AParentThatGoesTakesTheWindowAndTheControlStaysSafe) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr, nullptr, nullptr);
+  ComPtr<ITrackBar> t = NewTrackBar();
+  EventSink sink(DIID_ITrackBarEvents);
+  Connect(t.Get(), DIID_ITrackBarEvents, &sink);
+  t->put_hWndParent(AsLong(parent));
+  DestroyWindow(parent);
+  LONG value = 0;
+  EXPECT_EQ(t->put_Position(3), S_OK);
+  EXPECT_EQ(t->get_Max(&value), S_OK);
+  EXPECT_EQ(t->put_Width(80), S_OK);
+  EXPECT_EQ(t->put_hWndParent(0), S_OK);
+  EXPECT_EQ(t->Create(::Xl_Status, 1, 1, 10, 10), S_OK);
+  t.Reset();
+  EXPECT_EQ(sink.References(), 1u);
+  EXPECT_EQ(CanUnloadOcx(), S_OK);
+}
+
 TEST(TrackBar, CreateWithoutASizeKeepsTheCurrentOne) {
   HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr, nullptr, nullptr);
   ComPtr<ITrackBar> t = NewTrackBar();
