@@ -8,12 +8,15 @@
 #include <string_view>
 
 #include "frame/fault_guard.h"
+#include "frame/fault_release.h"
 
 namespace tdl {
 
-// Runs `body`; returns false when it threw or faulted.
+// Runs `body`; returns false when it threw or faulted. After a fault, the releases that owners
+// inside the body registered (frame/fault_release.h) and that are still pending are run.
 template <typename Body>
 bool RunContained(Body&& body) noexcept {
+  const std::uint32_t depth = FaultReleaseDepth();
   bool completed = false;
   auto guarded = [&] {
     try {
@@ -22,7 +25,12 @@ bool RunContained(Body&& body) noexcept {
     } catch (...) {
     }
   };
-  return RunWithFaultGuard(guarded) && completed;
+  if (!RunWithFaultGuard(guarded)) {
+    RunFaultReleases(depth);
+    return false;
+  }
+  DropFaultReleases(depth);
+  return completed;
 }
 
 // Scalar and procedure exports: the body's value, or `neutral` on failure.
