@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/array_elements.h"
 #include "frame/boundary.h"
 #include "frame/com_handles.h"
 #include "frame/export.h"

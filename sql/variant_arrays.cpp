@@ -12,19 +12,6 @@ bool HoldsVariants(SAFEARRAY* array) {
   return array != nullptr && array->cbElements == sizeof(VARIANT) && (!typed || type == VT_VARIANT);
 }
 
-std::optional<std::uint32_t> ElementCount(SAFEARRAY* array) {
-  if (array == nullptr) return std::nullopt;
-  const UINT dimensions = SafeArrayGetDim(array);
-  std::uint32_t count = dimensions == 0 ? 0 : 1;
-  for (UINT d = 0; d < dimensions; ++d) {
-    const std::optional<std::uint32_t> product = CheckedProduct(count, array->rgsabound[d].cElements);
-    if (!product) return std::nullopt;
-    count = *product;
-  }
-  if (!CheckedByteSize(count, array->cbElements)) return std::nullopt;
-  return count;
-}
-
 void SizeVariantArray(SAFEARRAY** variable, ULONG count) {
   // The platform multiplies without checking; a count whose bytes wrap would give a small array.
   if (!CheckedByteSize(count, sizeof(VARIANT))) throw ComFailure{DISP_E_OVERFLOW};

@@ -6,9 +6,6 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include <cstdint>
-#include <optional>
-
 #include "frame/safe_array_lock.h"
 
 namespace tdl {
@@ -24,10 +21,6 @@ void SizeVariantArray(SAFEARRAY** variable, ULONG count);
 // Whether an array holds Variants (element type 12, 16 bytes each), so that its elements can be
 // read as Variants.
 bool HoldsVariants(SAFEARRAY* array);
-
-// The number of elements of an array, all dimensions together, when that many elements of the
-// array's element size fit the platform's 32-bit sizes; none for an array whose bounds claim more.
-std::optional<std::uint32_t> ElementCount(SAFEARRAY* array);
 
 // The elements of an array of Variants, locked for the life of the object (SafeArrayLock).
 class VariantArrayData {
