@@ -117,7 +117,7 @@ CallArguments::~CallArguments() {
   ClearArgs();
   std::copy(slots_.begin(), slots_.end(), g_list.slots);
   std::copy(flags_.begin(), flags_.end(), g_list.flags);
-  const std::size_t names = std::min<std::size_t>(std::max<std::size_t>(named_ + 1, 1), names_.size());
+  const std::size_t names = std::min<std::size_t>(named_ + 1, names_.size());
   std::copy(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(names), g_list.names);
   g_list.count = Count();
   g_list.named = named_;
