@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "frame/fault_guard.h"
-#include "frame/fault_release.h"
+#include "frame/core/fault_release.h"
 
 namespace tdl {
 
 // Runs `body`; returns false when it threw or faulted. After a fault, the releases that owners
-// inside the body registered (frame/fault_release.h) and that are still pending are run.
+// inside the body registered (frame/core/fault_release.h) and that are still pending are run.
 template <typename Body>
 bool RunContained(Body&& body) noexcept {
   const std::uint32_t depth = FaultReleaseDepth();

@@ -1,14 +1,14 @@
 // The lock that lets the library read or write the elements of a SAFEARRAY, most often the
 // caller's own: taken on construction (SafeArrayLock of the platform) and given back on
 // destruction (SafeArrayUnlock), or, when a processor fault is contained while it is held, by the
-// boundary that contained it (frame/fault_release.h). A locked array cannot be resized or
+// boundary that contained it (frame/core/fault_release.h). A locked array cannot be resized or
 // destroyed (VBA's ReDim and Erase fail on it), so no path may leave it locked.
 #pragma once
 
 #include <windows.h>
 #include <oleauto.h>
 
-#include "frame/fault_release.h"
+#include "frame/core/fault_release.h"
 
 namespace tdl {
 

@@ -1,4 +1,4 @@
-#include "frame/fault_release.h"
+#include "frame/core/fault_release.h"
 
 namespace tdl {
 namespace {
