@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/com_handles.h"
+#include "frame/core/checked_size.h"
 #include "frame/safe_array_lock.h"
 #include "frame/text.h"
 #include "frame/variant_args.h"
@@ -44,6 +45,7 @@ void CheckReplaceable(SAFEARRAY* array) {
 }
 
 SAFEARRAY* NewLongArray(const std::vector<std::int32_t>& values) {
+  if (!CheckedByteSize(values.size(), sizeof(LONG))) throw ComFailure{DISP_E_OVERFLOW};
   SafeArrayOwner array(SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size())));
   if (array.Get() == nullptr) throw ComFailure{E_OUTOFMEMORY};
   {
