@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +86,7 @@ void RunPropertyToArray(benchmark::State& state) {
   state.counters["chars"] = static_cast<double>(list.size());
 }
 
-// Keeps the time of each run for the summary.
+// Keeps the time of each run for the summary, in the order they ran.
 class TimeCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -95,18 +94,19 @@ class TimeCollector : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const auto chars = run.counters.find("chars");
-      times_[run.benchmark_name()] = {run.GetAdjustedRealTime(),
-                                      chars == run.counters.end() ? 0 : chars->second.value};
+      times_.push_back({run.benchmark_name(), run.GetAdjustedRealTime(),
+                        chars == run.counters.end() ? 0 : chars->second.value});
     }
   }
   struct Figure {
+    std::string name;
     double milliseconds;
     double chars;
   };
-  const std::map<std::string, Figure>& Times() const { return times_; }
+  const std::vector<Figure>& Times() const { return times_; }
 
  private:
-  std::map<std::string, Figure> times_;
+  std::vector<Figure> times_;
 };
 
 }  // namespace
@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n%-28s %12s %12s %14s\n", "long text", "characters", "ms", "ns/character");
-  for (const auto& [name, figure] : reporter.Times()) {
+  for (const auto& figure : reporter.Times()) {
     if (figure.chars == 0) continue;
-    std::printf("%-28s %12.0f %12.2f %14.2f\n", name.c_str(), figure.chars, figure.milliseconds,
+    std::printf("%-28s %12.0f %12.2f %14.2f\n", figure.name.c_str(), figure.chars, figure.milliseconds,
                 figure.milliseconds * 1e6 / figure.chars);
   }
   return 0;
