@@ -13,9 +13,24 @@
 #include <type_traits>
 
 #include "frame/fault_guard.h"
+#include "frame/core/fault_release.h"
 #include "frame/variant_args.h"
 
 namespace tdl {
+
+// Runs `body` under the fault guard; returns false when a processor fault was raised inside it.
+// After a fault, the releases that owners inside the body registered (frame/core/fault_release.h)
+// and that are still pending are run, newest first.
+template <typename Body>
+bool RunFaultGuarded(Body&& body) noexcept {
+  const std::uint32_t depth = FaultReleaseDepth();
+  if (!RunWithFaultGuard(body)) {
+    RunFaultReleases(depth);
+    return false;
+  }
+  DropFaultReleases(depth);
+  return true;
+}
 
 // Runs `body`; returns false when it threw or faulted.
 template <typename Body>
@@ -28,7 +43,7 @@ bool RunContained(Body&& body) noexcept {
     } catch (...) {
     }
   };
-  return RunWithFaultGuard(guarded) && completed;
+  return RunFaultGuarded(guarded) && completed;
 }
 
 // Scalar and procedure exports: the body's value, or `neutral` on failure.
@@ -124,7 +139,7 @@ HRESULT HResultExport(const ErrorSource& where, Body&& body) noexcept {
       hr = E_FAIL;
     }
   };
-  if (!RunWithFaultGuard(guarded)) {
+  if (!RunFaultGuarded(guarded)) {
     hr = E_UNEXPECTED;
     message = u"Access violation";
   }

@@ -37,26 +37,25 @@ void ShowInvokeFault(const char16_t* member) {
 // Steps of InvokeByName that talk to the object. `ids` has room for the member, every named
 // argument and the property-put identifier.
 bool LookUpAndInvoke(IDispatch* object, const char16_t* member, VARIANT* result, InvokeMode mode, WORD kind,
-                     std::vector<DISPID>& ids, EXCEPINFO& exception) {
-  LPOLESTR* names = PendingArgNames();
+                     CallArguments& args, std::vector<DISPID>& ids, EXCEPINFO& exception) {
+  LPOLESTR* names = args.Names();
   names[0] = const_cast<LPOLESTR>(AsWide(member));
-  const UINT named = PendingNamedArgCount();
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, named + 1, kSystemDefaultLocale, ids.data());
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, args.NamedCount() + 1, kSystemDefaultLocale, ids.data());
   if (FAILED(hr)) {
     if (mode != imSilent) ShowDispatchError(member, hr, nullptr, 0);
     return false;
   }
   if (result != nullptr) VariantInit(result);
   if (kind == DISPATCH_PROPERTYPUT || kind == DISPATCH_PROPERTYPUTREF) {
-    SetPendingNamedArgCount(1);
+    args.SetNamedCount(1);
     ids[1] = DISPID_PROPERTYPUT;
     result = nullptr;
   }
   DISPPARAMS params;
-  params.rgvarg = PendingArgSlots();
+  params.rgvarg = args.Slots();
   params.rgdispidNamedArgs = ids.data() + 1;
-  params.cArgs = PendingArgCount();
-  params.cNamedArgs = PendingNamedArgCount();
+  params.cArgs = args.Count();
+  params.cNamedArgs = args.NamedCount();
   UINT argument_error = 0;
   hr = object->Invoke(ids[0], IID_NULL, kSystemDefaultLocale, kind, &params, result, &exception, &argument_error);
   if (FAILED(hr)) {
@@ -73,10 +72,12 @@ bool InvokeByName(IDispatch* object, const char16_t* member, VARIANT* result, In
   if (mode == imNoArgs) ClearArgs();
   // Allocated before the object is called: a fault inside skips the destructors up to the guard.
   std::vector<DISPID> ids(std::max<size_t>(PendingNamedArgCount() + 1, 2), 0);
+  // The call owns its arguments until it returns, whatever runs inside the Invoke.
+  CallArguments args;
   EXCEPINFO exception{};
   bool succeeded = false;
   const bool completed =
-      RunContained([&] { succeeded = LookUpAndInvoke(object, member, result, mode, kind, ids, exception); });
+      RunContained([&] { succeeded = LookUpAndInvoke(object, member, result, mode, kind, args, ids, exception); });
   FreeExceptionTexts(exception);
   if (!completed) {
     ShowInvokeFault(member);

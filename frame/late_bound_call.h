@@ -10,7 +10,9 @@
 //   ScopedVariant address;
 //   if (GetProp(range, address.Get(), u"Address", imReport)) ...
 //
-// The operations are not re-entrant: code that runs inside an Invoke must not use the list.
+// Code that runs inside an Invoke (workbook code that Office runs during the call) may use the list
+// again: the running call has taken its arguments out of it (CallArguments, frame/pending_args.h)
+// and puts them back when it returns.
 #pragma once
 
 #include <windows.h>

@@ -97,6 +97,32 @@ bool AddArgTextRef(const char16_t* name, BSTR text) {
   return AppendValue(name, kArgBorrowed, VT_BSTR, [&](VARIANT& v) { V_BSTR(&v) = text; });
 }
 
+CallArguments::CallArguments()
+    : slots_(g_list.slots, g_list.slots + g_list.count),
+      flags_(g_list.flags, g_list.flags + g_list.count),
+      names_(g_list.names, g_list.names + g_list.named + 1),
+      named_(g_list.named) {
+  names_.resize(std::max<std::size_t>(names_.size(), 2), nullptr);
+  // The list forgets what the call now holds.
+  for (UINT i = 0; i < g_list.count; ++i) {
+    VariantInit(&g_list.slots[i]);
+    g_list.flags[i] = kArgOwned;
+  }
+  std::fill(g_list.names, g_list.names + g_list.named + 1, nullptr);
+  g_list.count = 0;
+  g_list.named = 0;
+}
+
+CallArguments::~CallArguments() {
+  ClearArgs();
+  std::copy(slots_.begin(), slots_.end(), g_list.slots);
+  std::copy(flags_.begin(), flags_.end(), g_list.flags);
+  const std::size_t names = std::min<std::size_t>(named_ + 1, names_.size());
+  std::copy(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(names), g_list.names);
+  g_list.count = Count();
+  g_list.named = named_;
+}
+
 UINT PendingArgCount() { return g_list.count; }
 UINT PendingNamedArgCount() { return g_list.named; }
 VARIANTARG* PendingArgSlots() { return g_list.slots; }

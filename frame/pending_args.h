@@ -9,10 +9,18 @@
 //
 // The list holds at most kMaxPendingArgs arguments, kMaxPendingArgs - 1 of them named; an append
 // beyond that fails and stores nothing.
+//
+// A call takes the arguments out of the list for its whole duration (CallArguments): workbook
+// code that runs inside the call and uses the list again (Excel recalculates a worksheet function
+// of the library while a name is added or a cell written) starts from an empty list and cannot
+// release what the running call passes. When the call returns, the list holds the call's
+// arguments again, as it did before the call.
 #pragma once
 
 #include <windows.h>
 #include <oleauto.h>
+
+#include <vector>
 
 namespace tdl {
 
@@ -42,7 +50,31 @@ bool AddArgText(const char16_t* name, WORD flag, const char16_t* text);
 // until the call is made.
 bool AddArgTextRef(const char16_t* name, BSTR text);
 
-// The list as Invoke sees it.
+// The arguments of one call, moved out of the pending list on construction (the list is then
+// empty) and moved back on destruction, after whatever a nested use left in the list has been
+// cleared. Names entry 0 is the member name.
+class CallArguments {
+ public:
+  CallArguments();
+  CallArguments(const CallArguments&) = delete;
+  CallArguments& operator=(const CallArguments&) = delete;
+  ~CallArguments();
+
+  UINT Count() const { return static_cast<UINT>(slots_.size()); }
+  UINT NamedCount() const { return named_; }
+  VARIANTARG* Slots() { return slots_.data(); }
+  LPOLESTR* Names() { return names_.data(); }
+  // A property put makes the value its one named argument; the list keeps that count afterwards.
+  void SetNamedCount(UINT count) { named_ = count; }
+
+ private:
+  std::vector<VARIANTARG> slots_;
+  std::vector<WORD> flags_;
+  std::vector<LPOLESTR> names_;  // entries 0 to named_, with room for the property-put count
+  UINT named_ = 0;
+};
+
+// The list as it stands.
 UINT PendingArgCount();
 UINT PendingNamedArgCount();
 VARIANTARG* PendingArgSlots();

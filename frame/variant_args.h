@@ -32,6 +32,15 @@ class ArgCopy {
   ScopedVariant copy_;
 };
 
+// The platform's Variant conversion (VariantChangeTypeEx) of `value` into `out` (which must not
+// be `value` and should hold nothing), except that the default value of an object (an
+// IDispatch or IUnknown, also by reference) is read here, with its own guard, before it is
+// converted: a fault or failure in the object's code gives a failure code, the references the
+// library holds are released as on any other path, and no jump crosses the platform's
+// conversion. A default value that is itself an object does not convert. Conversion to an object
+// type is the platform's alone.
+HRESULT ChangeVariantType(VARIANT& out, const VARIANT& value, LCID locale, USHORT flags, VARTYPE type);
+
 // Thrown when an HRESULT reports a failure inside an export's body.
 struct ComFailure {
   HRESULT code;

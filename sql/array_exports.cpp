@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/array_elements.h"
 #include "frame/boundary.h"
 #include "frame/com_handles.h"
 #include "frame/export.h"
@@ -21,18 +22,18 @@ namespace {
 // reached.
 bool AddArrayElements(SAFEARRAY* array, double& sum) {
   if (array == nullptr || !HoldsVariants(array)) return false;
-  unsigned long long count = array->cDims == 0 ? 0 : 1;
-  for (USHORT d = 0; d < array->cDims; ++d) count *= array->rgsabound[d].cElements;
+  const std::optional<std::uint32_t> count = ElementCount(array);
+  if (!count) return false;
   VariantArrayData data(array);
-  if (FAILED(data.Access())) return false;
-  for (unsigned long long i = 0; i < count; ++i) {
+  if (FAILED(data.Status())) return false;
+  for (std::uint32_t i = 0; i < *count; ++i) {
     const VARIANT& element = data.Elements()[i];
     if (V_VT(&element) == VT_R8) {
       sum += V_R8(&element);
       continue;
     }
     ScopedVariant number;
-    if (SUCCEEDED(VariantChangeType(number.Get(), const_cast<VARIANT*>(&element), 0, VT_R8))) sum += V_R8(number.Get());
+    if (SUCCEEDED(ChangeVariantType(*number, element, LOCALE_USER_DEFAULT, 0, VT_R8))) sum += V_R8(number.Get());
   }
   return true;
 }
@@ -57,7 +58,7 @@ LONG IndexArray(SAFEARRAY** variable, LONG count, Make make) {
     if (variable == nullptr || count < 0) return -1;
     SizeVariantArray(variable, static_cast<ULONG>(count));
     VariantArrayData data(*variable);
-    if (const HRESULT hr = data.Access(); FAILED(hr)) return hr;
+    if (const HRESULT hr = data.Status(); FAILED(hr)) return hr;
     for (LONG i = 0; i < count; ++i) {
       VARIANT element;
       VariantInit(&element);
@@ -93,7 +94,7 @@ TDL_EXPORT(LONG, Sum, (VARIANT * values, VARIANT* target)) {
       if (!AddArrayElements(array, sum)) return -1;
     } else {
       ScopedVariant number;
-      if (FAILED(VariantChangeType(number.Get(), const_cast<VARIANT*>(value), 0, VT_R8))) return -1;
+      if (FAILED(ChangeVariantType(*number, *value, LOCALE_USER_DEFAULT, 0, VT_R8))) return -1;
       sum += V_R8(number.Get());
     }
     VARIANT result;
@@ -140,7 +141,7 @@ TDL_EXPORT(LONG, PropertyToSA, (VARIANT text, SAFEARRAY** array, VARIANT* separa
     if (items.empty()) return 0;
     SizeVariantArray(array, static_cast<ULONG>(items.size()));
     VariantArrayData data(*array);
-    ThrowIfFailed(data.Access());
+    ThrowIfFailed(data.Status());
     for (size_t i = 0; i < items.size(); ++i) {
       VARIANT element;
       VariantInit(&element);

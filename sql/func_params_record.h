@@ -3,7 +3,7 @@
 //   Type FuncParams                 ' offset  size
 //       Name As Variant             '    0     16   the name searched for, upper case
 //       Args() As String            '   16      4   SAFEARRAY* of BSTR, lower bound 0
-//       ArgCount As Byte            '   20      1   (3 bytes of padding follow)
+//       ArgCount As Byte            '   20      1   count of Args, at most 255 (3 bytes of padding follow)
 //       CallText As Variant         '   24     16   the call as written
 //       DateFormat As Variant       '   40     16   VTC / VALUESTOCOLUMNS: the date pattern
 //       NamePos As Long             '   56      4   1-based position of the name, 0 when absent

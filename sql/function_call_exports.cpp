@@ -39,7 +39,8 @@ using namespace tdl;
 // Returns 0 found, -1 not found (also on any failure, with the record untouched), -3 no closing
 // parenthesis, -4 a required argument of VTC / VALUESTOCOLUMNS missing. ArgCount and DateFormat
 // are always reset; Name and NamePos are set when Text is not empty; CallText, Args and ArgCount
-// are set when the call is complete (0 and -4).
+// are set when the call is complete (0 and -4). ArgCount is a Byte: a call with more than 255
+// arguments gives 255 and keeps every argument in Args (UBound(Args) + 1 of them).
 TDL_EXPORT(LONG, GetFuncFromStr, (const char* funcName, const char* text, FuncParamsRecord* params)) {
   return ScalarExport<LONG>(kFuncCallNotFound, [&]() -> LONG {
     FuncParamsRecord& record = *Required(params);

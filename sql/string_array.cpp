@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "frame/com_handles.h"
+#include "frame/core/checked_size.h"
 #include "frame/variant_args.h"
 
 namespace tdl {
 
 OwnedSafeArray MakeStringArray(const std::vector<std::u16string>& items) {
+  if (!CheckedByteSize(items.size(), sizeof(BSTR))) throw ComFailure{DISP_E_OVERFLOW};
   SAFEARRAYBOUND bound{static_cast<ULONG>(items.size()), 0};
   OwnedSafeArray array(SafeArrayCreate(VT_BSTR, 1, &bound));
   if (array.get() == nullptr) throw ComFailure{E_OUTOFMEMORY};

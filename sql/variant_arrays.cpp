@@ -1,5 +1,6 @@
 #include "sql/variant_arrays.h"
 
+#include "frame/core/checked_size.h"
 #include "frame/variant_args.h"
 
 namespace tdl {
@@ -12,6 +13,8 @@ bool HoldsVariants(SAFEARRAY* array) {
 }
 
 void SizeVariantArray(SAFEARRAY** variable, ULONG count) {
+  // The platform multiplies without checking; a count whose bytes wrap would give a small array.
+  if (!CheckedByteSize(count, sizeof(VARIANT))) throw ComFailure{DISP_E_OVERFLOW};
   SAFEARRAYBOUND bound{count, 0};
   SAFEARRAY* array = *variable;
   if (array == nullptr) {
@@ -27,16 +30,10 @@ void SizeVariantArray(SAFEARRAY** variable, ULONG count) {
   ThrowIfFailed(SafeArrayRedim(array, &bound));
 }
 
-HRESULT VariantArrayData::Access() {
-  void* data = nullptr;
-  const HRESULT hr = SafeArrayAccessData(array_, &data);
-  if (SUCCEEDED(hr)) data_ = static_cast<VARIANT*>(data);
-  return hr;
-}
-
 void VariantArrayData::Set(ULONG index, const VARIANT& value) {
-  VariantClear(&data_[index]);
-  data_[index] = value;
+  VARIANT* elements = Elements();
+  VariantClear(&elements[index]);
+  elements[index] = value;
 }
 
 }  // namespace tdl

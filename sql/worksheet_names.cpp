@@ -18,7 +18,7 @@ namespace {
 // The number a read gave; 0 when it gave nothing (a failed read).
 long NumberOf(const ScopedVariant& value) {
   ScopedVariant number;
-  ThrowIfFailed(VariantChangeType(number.Get(), const_cast<VARIANT*>(value.Get()), 0, VT_I4));
+  ThrowIfFailed(ChangeVariantType(*number, *value, LOCALE_USER_DEFAULT, 0, VT_I4));
   return V_I4(number.Get());
 }
 

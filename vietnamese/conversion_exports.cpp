@@ -1,8 +1,10 @@
 // The conversion exports: VBA converts text between TCVN3, VNI and Unicode, and between Unicode
 // and the system ANSI code page.
+#include <new>
 #include <string>
 
 #include "frame/boundary.h"
+#include "frame/core/checked_size.h"
 #include "frame/export.h"
 #include "frame/text.h"
 #include "frame/variant_args.h"
@@ -90,6 +92,8 @@ TDL_REGISTER_EXPORT(WtoA, (const wchar_t* source, BSTR* target)) {
     if (source != nullptr) {
       const std::string ansi = UnicodeToAnsi(AsUtf16(source));
       if (!ansi.empty()) {
+        // The platform adds its length prefix and terminator to the bytes without checking.
+        if (!CheckedSum(ansi.size(), sizeof(DWORD) + sizeof(char16_t))) throw std::bad_alloc();
         bytes = Bstr::Adopt(SysAllocStringByteLen(ansi.data(), static_cast<UINT>(ansi.size())));
         if (bytes.Get() == nullptr) throw std::bad_alloc();
       }

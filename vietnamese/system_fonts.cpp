@@ -18,6 +18,9 @@ constexpr wchar_t kSavedFontsKey[] = L"Software\\Corvane\\SysFont";
 constexpr UINT kMetricsSize = 500;  // the non-client metrics without the padded border
 constexpr std::size_t kLongestFace = LF_FACESIZE - 1;
 constexpr int kChangedCaptionHeight = 18;
+// How long the notice waits for each window: a window whose thread does not pump messages must
+// not hold Office up (a hung one is passed over at once).
+constexpr UINT kNoticeTimeoutMs = 500;
 
 // The saved fonts, in the order they are saved and restored.
 struct SavedFont {
@@ -41,11 +44,14 @@ BOOL ReadMetrics(NONCLIENTMETRICSW& metrics) {
   return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kMetricsSize, &metrics, 0);
 }
 
-// Writes the metrics and tells the window (every top-level window for 0) that they changed.
+// Writes the metrics and tells the window (every top-level window for 0) that they changed. The
+// notice waits a bounded time for each window and none for a hung one.
 BOOL WriteMetrics(NONCLIENTMETRICSW& metrics, HWND window) {
   metrics.cbSize = kMetricsSize;
   const BOOL written = SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, kMetricsSize, &metrics, SPIF_SENDCHANGE);
-  SendMessageW(window != nullptr ? window : HWND_BROADCAST, WM_WININICHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window != nullptr ? window : HWND_BROADCAST, WM_WININICHANGE, SPI_SETNONCLIENTMETRICS, 0,
+                      SMTO_NORMAL | SMTO_ABORTIFHUNG, kNoticeTimeoutMs, &answer);
   return written;
 }
 

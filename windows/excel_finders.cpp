@@ -31,26 +31,31 @@ bool HoldsObject(const VARIANT& value) {
   return type == VT_DISPATCH || type == VT_UNKNOWN;
 }
 
+// `value` converted in place to `type` (ChangeVariantType).
+void ConvertInPlace(ScopedVariant& value, LCID locale, VARTYPE type) {
+  if (value.Type() == type) return;
+  ScopedVariant converted;
+  ThrowIfFailed(ChangeVariantType(*converted, *value, locale, 0, type));
+  VariantClear(value.Get());
+  *value = converted.Release();
+}
+
 // A property value as text: in the user's locale, as a caption is shown.
 std::u16string TextOf(ScopedVariant& value) {
-  if (value.Type() != VT_BSTR) {
-    ThrowIfFailed(VariantChangeTypeEx(value.Get(), value.Get(), LOCALE_USER_DEFAULT, 0, VT_BSTR));
-  }
+  ConvertInPlace(value, LOCALE_USER_DEFAULT, VT_BSTR);
   return std::u16string(BstrView(V_BSTR(value.Get())));
 }
 
 int MajorVersionOf(ScopedVariant& version) {
   // A number (not what Excel gives, but possible) is read in the invariant locale: "12.5", not "12,5".
-  if (version.Type() != VT_BSTR) {
-    ThrowIfFailed(VariantChangeTypeEx(version.Get(), version.Get(), LOCALE_INVARIANT, 0, VT_BSTR));
-  }
+  ConvertInPlace(version, LOCALE_INVARIANT, VT_BSTR);
   const std::optional<int> major = OfficeMajorVersion(BstrView(V_BSTR(version.Get())));
   if (!major) throw ComFailure{DISP_E_TYPEMISMATCH};
   return *major;
 }
 
 HWND HandleOf(ScopedVariant& value) {
-  ThrowIfFailed(VariantChangeType(value.Get(), value.Get(), 0, VT_I4));
+  ConvertInPlace(value, LOCALE_USER_DEFAULT, VT_I4);
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(V_I4(value.Get()))));
 }
 

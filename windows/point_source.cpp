@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "frame/com_handles.h"
+#include "frame/core/checked_size.h"
+#include "frame/safe_array_lock.h"
 #include "frame/text.h"
 #include "frame/variant_args.h"
 #include "windows/gdi_handles.h"
@@ -43,13 +45,15 @@ void CheckReplaceable(SAFEARRAY* array) {
 }
 
 SAFEARRAY* NewLongArray(const std::vector<std::int32_t>& values) {
+  if (!CheckedByteSize(values.size(), sizeof(LONG))) throw ComFailure{DISP_E_OVERFLOW};
   SafeArrayOwner array(SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size())));
   if (array.Get() == nullptr) throw ComFailure{E_OUTOFMEMORY};
-  void* data = nullptr;
-  ThrowIfFailed(SafeArrayAccessData(array.Get(), &data));
-  auto* elements = static_cast<LONG*>(data);
-  for (std::size_t i = 0; i < values.size(); ++i) elements[i] = values[i];
-  ThrowIfFailed(SafeArrayUnaccessData(array.Get()));
+  {
+    const SafeArrayLock lock(array.Get());
+    ThrowIfFailed(lock.status());
+    LONG* elements = lock.elements<LONG>();
+    for (std::size_t i = 0; i < values.size(); ++i) elements[i] = values[i];
+  }
   return array.Release();
 }
 

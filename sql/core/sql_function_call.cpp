@@ -42,13 +42,14 @@ std::size_t MatchingParen(std::u16string_view text, std::size_t openParen) {
   return 0;
 }
 
-}  // namespace
-
-FunctionCallLocation LocateFunctionCall(std::u16string_view funcName, std::u16string_view text,
-                                        std::size_t from, SqlMessageSink& sink) {
+// LocateFunctionCall on a text whose upper-case copy the caller already
+// holds: a caller that locates calls item after item in one text upper-cases
+// it once, not once per item.
+FunctionCallLocation LocateIn(std::u16string_view funcName, std::u16string_view text,
+                              std::u16string_view upperText, std::size_t from, SqlMessageSink& sink) {
   FunctionCallLocation call;
   const std::u16string pattern = sqltext::AsciiUpper(funcName) + u"(";
-  call.NamePos = sqltext::FindFrom(pattern, sqltext::AsciiUpper(text), from);
+  call.NamePos = sqltext::FindFrom(pattern, upperText, from);
   if (call.NamePos == 0) {
     call.Status = kFuncCallNotFound;
     return call;
@@ -76,11 +77,19 @@ FunctionCallLocation LocateFunctionCall(std::u16string_view funcName, std::u16st
   return call;
 }
 
+}  // namespace
+
+FunctionCallLocation LocateFunctionCall(std::u16string_view funcName, std::u16string_view text,
+                                        std::size_t from, SqlMessageSink& sink) {
+  return LocateIn(funcName, text, sqltext::AsciiUpper(text), from, sink);
+}
+
 std::vector<std::u16string> PropertyToArray(std::u16string_view list, std::u16string_view separator,
                                             std::u16string_view funcName, SqlMessageSink& sink) {
   std::u16string work(list);
   if (!EndsWith(work, separator)) work.append(u" ").append(separator);
   const std::u16string upperName = sqltext::AsciiUpper(funcName);
+  const std::u16string upperWork = sqltext::AsciiUpper(work);
 
   std::vector<std::u16string> items;
   std::size_t start = 1;
@@ -90,8 +99,9 @@ std::vector<std::u16string> PropertyToArray(std::u16string_view list, std::u16st
     if (separatorPos == 0) break;
     std::u16string_view item = sqltext::Between(work, start, separatorPos);
     FunctionCallLocation call;
-    if (!upperName.empty() && sqltext::FindFrom(upperName, sqltext::AsciiUpper(item), 1) != 0) {
-      call = LocateFunctionCall(funcName, work, start, sink);
+    if (!upperName.empty() &&
+        sqltext::FindFrom(upperName, sqltext::Between(upperWork, start, separatorPos), 1) != 0) {
+      call = LocateIn(funcName, work, upperWork, start, sink);
       if (call.Status == kFuncCallFound) {
         item = call.CallText;
         separatorPos = sqltext::FindFrom(separator, work, call.CloseParen + 1);
@@ -121,7 +131,7 @@ std::int32_t GetFuncFromStr(std::u16string_view funcName, std::u16string_view te
 
   params.Args = PropertyToArray(sqltext::Between(text, call.OpenParen + 1, call.CloseParen), u",",
                                 funcName, sink);
-  params.ArgCount = static_cast<std::uint8_t>(params.Args.size());
+  params.ArgCount = static_cast<std::uint8_t>(std::min<std::size_t>(params.Args.size(), kMaxArgCount));
 
   if (IsCrossTab(params.Name)) {
     if (params.Args.size() >= 4) {

@@ -55,11 +55,17 @@ FunctionCallLocation LocateFunctionCall(std::u16string_view funcName, std::u16st
 std::vector<std::u16string> PropertyToArray(std::u16string_view list, std::u16string_view separator,
                                             std::u16string_view funcName, SqlMessageSink& sink);
 
+// The largest ArgCount: the record holds it in 8 bits.
+inline constexpr std::size_t kMaxArgCount = 255;
+
 // One located pseudo-function call.
 struct FuncParams {
   std::u16string Name;              // the name searched for, in upper case
-  std::vector<std::u16string> Args; // the arguments, trimmed
-  std::uint8_t ArgCount = 0;        // count of Args (8 bits, as the record holds it)
+  std::vector<std::u16string> Args; // the arguments, trimmed, all of them
+  // The number of Args, at most kMaxArgCount: a call with more arguments
+  // keeps every one in Args (their number is UBound(Args) + 1) and gives
+  // ArgCount 255, never a count wrapped to a small number.
+  std::uint8_t ArgCount = 0;
   std::u16string CallText;          // see FunctionCallLocation::CallText
   std::u16string DateFormat;        // VTC / VALUESTOCOLUMNS: the cleaned 4th argument
   std::int32_t NamePos = 0;         // 1-based position of the name, 0 when absent

@@ -61,8 +61,11 @@ std::u16string ConvertJOIN(std::u16string_view sql) {
   JoinFinder joins(upper);
 
   // Each pass cuts one piece: the first holds the first join, every later
-  // one exactly one more join.
-  std::u16string result;
+  // one exactly one more join. Wrapping what came before in parentheses is
+  // kept as a count of opening parentheses still to be put in front, so each
+  // piece is appended once and the rewrite stays linear in the text.
+  std::size_t opened = 0;
+  std::u16string tail;
   std::u16string_view join;
   std::size_t start = 1;
   bool firstPass = true;
@@ -85,15 +88,18 @@ std::u16string ConvertJOIN(std::u16string_view sql) {
 
     const std::u16string_view piece = sqltext::Trim(sqltext::Between(from, start, end));
     if (firstPass) {
-      result.assign(piece);
-    } else if (!result.empty() && result.back() == u')') {
-      result.append(u" ").append(piece);
+      tail.assign(piece);
+    } else if (!tail.empty() && tail.back() == u')') {
+      tail.append(u" ").append(piece);
     } else {
-      result = u"(" + result + u") " + std::u16string(piece);
+      ++opened;
+      tail.append(u") ").append(piece);
     }
     firstPass = false;
     start = end;
   }
+  std::u16string result(opened, u'(');
+  result.append(tail);
 
   if (result == from) return std::u16string(sql);
   return sqltext::ReplaceFirstIgnoreCase(sql, from, result);

@@ -1,8 +1,34 @@
 #include "sql/core/sql_text_ops.h"
 
+#include <vector>
+
 namespace tdl::sqltext {
 
 namespace {
+
+// Needles up to this length are searched directly: the scan for their first
+// character is fast, and a mismatch costs at most this many comparisons.
+constexpr std::size_t kShortNeedle = 32;
+
+// Knuth-Morris-Pratt: the 0-based position of `needle` in `text` at or after
+// `from`, in time linear in both; npos when absent.
+std::size_t FindLinear(std::u16string_view needle, std::u16string_view text, std::size_t from) {
+  if (needle.size() <= kShortNeedle) return text.find(needle, from);
+  if (from >= text.size() || text.size() - from < needle.size()) return std::u16string_view::npos;
+  // border[i]: length of the longest proper border of needle[0..i].
+  std::vector<std::size_t> border(needle.size(), 0);
+  for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+    while (k > 0 && needle[i] != needle[k]) k = border[k - 1];
+    if (needle[i] == needle[k]) ++k;
+    border[i] = k;
+  }
+  for (std::size_t i = from, k = 0; i < text.size(); ++i) {
+    while (k > 0 && text[i] != needle[k]) k = border[k - 1];
+    if (text[i] == needle[k]) ++k;
+    if (k == needle.size()) return i + 1 - needle.size();
+  }
+  return std::u16string_view::npos;
+}
 
 constexpr char16_t AsciiUpperChar(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
@@ -16,7 +42,7 @@ std::u16string Replace(std::u16string_view text, std::u16string_view pattern,
   const std::u16string upperPattern = AsciiUpper(pattern);
   std::size_t from = 0;
   while (from <= upperText.size()) {
-    const std::size_t hit = upperText.find(upperPattern, from);
+    const std::size_t hit = FindLinear(upperPattern, upperText, from);
     if (hit == std::u16string::npos) break;
     result.append(text.substr(from, hit - from));
     result.append(replacement);
@@ -39,7 +65,7 @@ std::size_t FindFrom(std::u16string_view needle, std::u16string_view text, std::
   if (needle.empty()) return 0;
   const std::size_t from = offset < 1 ? 0 : offset - 1;
   if (from >= text.size()) return 0;
-  const std::size_t hit = text.find(needle, from);
+  const std::size_t hit = FindLinear(needle, text, from);
   return hit == std::u16string_view::npos ? 0 : hit + 1;
 }
 

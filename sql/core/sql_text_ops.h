@@ -27,6 +27,8 @@ std::u16string AsciiUpper(std::u16string_view text);
 
 // 1-based position of the first `needle` in `text` at or after `offset`
 // (an offset below 1 counts as 1); 0 when absent or when `needle` is empty.
+// Linear in the lengths of both, whatever the needle (a long needle, such as
+// a whole clause, is searched with a prefix table).
 std::size_t FindFrom(std::u16string_view needle, std::u16string_view text, std::size_t offset);
 
 // The characters of `text` from position `first` up to, not including,

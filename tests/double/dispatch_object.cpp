@@ -11,6 +11,7 @@ namespace {
 long g_live_objects = 0;
 long g_live_references = 0;
 std::vector<InvokeRecord> g_log;
+std::map<std::u16string, std::function<void()>> g_during_invoke;  // by "TYPE.MEMBER", upper case
 
 // Answered by every object of the double with itself, so the double recognises its own objects.
 constexpr IID kDoubleObjectIid = {0x6f1d2c51, 0x8a43, 0x4c0e, {0x9b, 0x2e, 0x51, 0x3a, 0x77, 0x0c, 0x1d, 0x42}};
@@ -56,6 +57,15 @@ long LiveObjects() { return g_live_objects; }
 long LiveReferences() { return g_live_references; }
 const std::vector<InvokeRecord>& InvokeLog() { return g_log; }
 void ClearInvokeLog() { g_log.clear(); }
+
+void DuringInvokeOfEvery(std::u16string_view type, std::u16string_view member, std::function<void()> callback) {
+  const std::u16string key = Upper(type) + u"." + Upper(member);
+  if (callback) {
+    g_during_invoke[key] = std::move(callback);
+  } else {
+    g_during_invoke.erase(key);
+  }
+}
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() &&
@@ -132,6 +142,14 @@ void DispatchObject::FailMember(std::u16string_view member, InjectedFailure fail
   failures_[Upper(member)] = std::move(failure);
 }
 
+void DispatchObject::DuringInvoke(std::u16string_view member, std::function<void()> callback) {
+  if (callback) {
+    during_invoke_[Upper(member)] = std::move(callback);
+  } else {
+    during_invoke_.erase(Upper(member));
+  }
+}
+
 HRESULT DispatchObject::ApplyInjected(const InjectedFailure& failure, EXCEPINFO* exception,
                                       UINT* argument_error) const {
   if (failure.fault) RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
@@ -153,6 +171,15 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, D
   if (index < 0) return DISP_E_MEMBERNOTFOUND;
   const MemberShape shape = Shape(index);
   Record(*this, shape, flags, locale, params);
+  if (const auto during = during_invoke_.find(Upper(shape.name)); during != during_invoke_.end()) {
+    const std::function<void()> callback = during->second;  // it may replace itself
+    callback();
+  }
+  if (const auto during = g_during_invoke.find(Upper(TypeName()) + u"." + Upper(shape.name));
+      during != g_during_invoke.end()) {
+    const std::function<void()> callback = during->second;
+    callback();
+  }
   if (const auto failure = failures_.find(Upper(shape.name)); failure != failures_.end()) {
     return ApplyInjected(failure->second, exception, argument_error);
   }

@@ -31,6 +31,7 @@
 #include <oleauto.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ struct InjectedFailure {
   std::u16string description;
   bool fault = false;
 };
+
+// As DispatchObject::DuringInvoke, for the member of every object of the type named `type` (its
+// TypeName), including objects made later; for the objects a member hands out fresh each time
+// (a workbook's Names). An empty callback removes it.
+void DuringInvokeOfEvery(std::u16string_view type, std::u16string_view member, std::function<void()> callback);
 
 // One Invoke that reached a member of the double.
 struct InvokeRecord {
@@ -102,6 +108,11 @@ class DispatchObject : public IDispatch {
   ULONG PeakReferences() const { return peak_references_; }
   // Makes the member (by name, any letter case) fail on this object from now on.
   void FailMember(std::u16string_view member, InjectedFailure failure);
+  // Runs `callback` inside every Invoke of the member (by name, any letter case) on this object,
+  // before the member reads its arguments: workbook code that Office runs during the call, as
+  // when Excel recalculates a worksheet function while a name is added or a cell is written.
+  // An empty callback removes it.
+  void DuringInvoke(std::u16string_view member, std::function<void()> callback);
 
   virtual std::u16string_view TypeName() const = 0;
 
@@ -125,6 +136,7 @@ class DispatchObject : public IDispatch {
   ULONG references_ = 1;
   ULONG peak_references_ = 1;
   std::map<std::u16string, InjectedFailure> failures_;  // by upper-case member name
+  std::map<std::u16string, std::function<void()>> during_invoke_;  // by upper-case member name
 };
 
 // One member of a class T of the double. A member has a getter, a putter, a method, or a getter

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -248,15 +250,20 @@ TEST(GetFuncFromStr, FailureLeavesUnreachedFieldsOfAReusedRecord) {
   EXPECT_EQ(params.Name, u"RANGE");
 }
 
-TEST(GetFuncFromStr, ArgCountHoldsTheCountInEightBits) {
-  std::u16string text = u"F(";
-  for (int i = 0; i < 300; ++i) text += i == 0 ? u"a" : u",a";
-  text += u")";
-  RecordingSink sink;
-  FuncParams params;
-  EXPECT_EQ(GetFuncFromStr(u"F", text, params, sink), kFuncCallFound);
-  EXPECT_EQ(params.Args.size(), 300u);
-  EXPECT_EQ(params.ArgCount, 300 % 256);
+// ArgCount is 8 bits: up to 255 it is the count; a call with more arguments
+// keeps them all in Args and gives 255 (never a count wrapped to a small
+// number that would make a VBA loop over 0 To ArgCount - 1 skip them).
+TEST(GetFuncFromStr, ArgCountIsTheCountCappedAt255) {
+  for (const std::size_t count : {1u, 254u, 255u, 256u, 300u, 511u, 512u}) {
+    std::u16string text = u"F(";
+    for (std::size_t i = 0; i < count; ++i) text += i == 0 ? u"a" : u",a";
+    text += u")";
+    RecordingSink sink;
+    FuncParams params;
+    EXPECT_EQ(GetFuncFromStr(u"F", text, params, sink), kFuncCallFound) << count;
+    EXPECT_EQ(params.Args.size(), count);
+    EXPECT_EQ(params.ArgCount, std::min<std::size_t>(count, 255)) << count;
+  }
 }
 
 }  // namespace

@@ -276,6 +276,83 @@ TEST_F(ArrayExports, GetSafeArrayLeavesArraysItCannotSize) {
   for (SAFEARRAY* array : {doubles, fixed, locked, grid}) SafeArrayDestroy(array);
 }
 
+// A count whose size in bytes does not fit 32 bits (Count x 16 wraps) is refused before anything is
+// allocated: the caller's variable is left as it was. Counts that fit but cannot be allocated fail
+// as well, without writing anywhere.
+TEST_F(ArrayExports, GetSafeArrayRefusesCountsWhoseSizeDoesNotFit) {
+  for (const char* name : {"GetSafeArray", "GetSafeArrayInt"}) {
+    SCOPED_TRACE(name);
+    for (const int32_t count : {0x10000001, 0x10000000, 0x7FFFFFFF, 0x0FFFFFFF}) {
+      SAFEARRAY* fresh = nullptr;
+      EXPECT_EQ(GetSafeArray(&fresh, count, name), -1) << count;
+      EXPECT_EQ(fresh, nullptr) << count;
+      SAFEARRAY* existing = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+      SAFEARRAY* variable = existing;
+      EXPECT_EQ(GetSafeArray(&variable, count, name), -1) << count;
+      EXPECT_EQ(variable, existing);
+      EXPECT_EQ(BoundsOf(existing).high, 1) << "the caller's array keeps its size";
+      EXPECT_EQ(existing->cLocks, 0u);
+      EXPECT_EQ(SafeArrayDestroy(existing), S_OK);
+    }
+    // The library and the heap are sound afterwards.
+    SAFEARRAY* array = nullptr;
+    EXPECT_EQ(GetSafeArray(&array, 1000, name), 0);
+    EXPECT_EQ(BoundsOf(array).high, 999);
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+  }
+}
+
+// Whatever ends Sum while it reads the caller's array (an element whose text faults when it is
+// read, an element object whose default value faults), the array is left unlocked: it can be
+// resized and destroyed, and every object reference is given back.
+TEST_F(ArrayExports, SumLeavesTheCallersArrayUnlockedAfterAFaultInsideIt) {
+  OfficeDouble excel(12);
+  excel.Sheet().SetNumber(1, 1, 7);
+  Shared<Range> faulting = excel.Sheet().RangeAt(u"A1");
+  InjectedFailure failure;
+  failure.fault = true;
+  faulting->FailMember(u"_Default", failure);
+  Shared<Range> counted = excel.Sheet().RangeAt(u"A1");
+  ScopedVariant one = Number(1), object(ObjectVariant(faulting.Get())), good(ObjectVariant(counted.Get()));
+  const ULONG held = faulting->References();
+  {
+    SAFEARRAY* array = VariantVector({&one, &object, &good});
+    ScopedVariant values;
+    V_VT(values.Get()) = VT_ARRAY | VT_VARIANT;
+    V_ARRAY(values.Get()) = array;
+    ScopedVariant target;
+    EXPECT_EQ(Sum(values.Get(), target.Get()), 0) << "an element whose value cannot be read is passed over";
+    EXPECT_EQ(V_R8(target.Get()), 8.0);
+    EXPECT_EQ(array->cLocks, 0u);
+    EXPECT_EQ(faulting->References(), held + 1) << "its own and the array's";
+  }
+  EXPECT_EQ(faulting->References(), held);
+  // A text element whose string lies in unmapped memory faults inside the conversion.
+  ScopedVariant bad;
+  V_VT(bad.Get()) = VT_BSTR;
+  V_BSTR(bad.Get()) = reinterpret_cast<BSTR>(static_cast<uintptr_t>(0x10));
+  SAFEARRAY* array = VariantVector({&one});
+  LONG last = 0;
+  SAFEARRAYBOUND two{2, 0};
+  ASSERT_EQ(SafeArrayRedim(array, &two), S_OK);
+  last = 1;
+  VARIANT* elements = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(array, reinterpret_cast<void**>(&elements)), S_OK);
+  elements[last] = *bad;  // placed by hand: copying it would fault here
+  SafeArrayUnaccessData(array);
+  ScopedVariant values;
+  V_VT(values.Get()) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(values.Get()) = array;
+  ScopedVariant target = Text(u"kept");
+  EXPECT_EQ(Sum(values.Get(), target.Get()), -1);
+  EXPECT_EQ(TextOf(*target), u"kept");
+  EXPECT_EQ(array->cLocks, 0u) << "the lock was given back on the fault's path";
+  VariantInit(&elements[last]);  // not the caller's to free
+  SAFEARRAYBOUND three{3, 0};
+  EXPECT_EQ(SafeArrayRedim(array, &three), S_OK) << "VBA's ReDim works";
+  V_VT(bad.Get()) = VT_EMPTY;
+}
+
 struct SplitCase {
   std::u16string text;
   std::u16string separator;

@@ -2,6 +2,10 @@
 // with the reading of the argument in place and the error boxes of a failed read.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "frame/text.h"
 #include "tests/double/office_double.h"
 #include "tests/host/message_box_observer.h"
 #include "tests/host/test_objects.h"
@@ -191,6 +195,73 @@ TEST_F(CellConversion, FaultInsideTheCallIsContained) {
   excel.Sheet().SetText(2, 2, kTcvn3);
   ScopedVariant other(ObjectVariant(excel.Sheet().RangeAt(u"B2").Get()));
   EXPECT_EQ(UncInPlace(*other), kUnicode);
+}
+
+// UNC takes a copy of an object argument and reads its default value: when the object's code
+// faults there, UNC gives the empty text and holds no reference afterwards, however often it
+// happens.
+TEST_F(CellConversion, UncOfAnObjectWhoseDefaultValueFaultsKeepsNoReference) {
+  OfficeDouble excel(12);
+  excel.Sheet().SetText(1, 1, kTcvn3);
+  Shared<Range> cell = excel.Sheet().RangeAt(u"A1");
+  InjectedFailure failure;
+  failure.fault = true;
+  cell->FailMember(u"_Default", failure);
+  ScopedVariant arg(ObjectVariant(cell.Get()));
+  const ULONG held = cell->References();
+  for (int round = 0; round < 3; ++round) {
+    ScopedVariant result;
+    VbaCall("UNC").Variant(*arg).IntoVariant(result.Get());
+    EXPECT_EQ(V_VT(result.Get()), VT_BSTR);
+    EXPECT_EQ(BstrView(V_BSTR(result.Get())), u"");
+    EXPECT_EQ(cell->References(), held) << "round " << round << ": every reference UNC took is released";
+  }
+  // Another object for the same cell, without the fault, converts.
+  Shared<Range> other = excel.Sheet().RangeAt(u"A1");
+  ScopedVariant good(ObjectVariant(other.Get()));
+  ScopedVariant converted;
+  VbaCall("UNC").Variant(*good).IntoVariant(converted.Get());
+  EXPECT_EQ(TextOf(*converted), kUnicode);
+  EXPECT_EQ(cell->References(), held);
+}
+
+// Excel recalculates a worksheet function that calls UNC_ while the library is inside a call into
+// Excel (a cell written by Sum, a name added by CreateName): the nested UNC_ works, and the outer
+// call still passes its own arguments, which the nested use of the argument list must not free.
+TEST_F(CellConversion, UncInPlaceInsideAnotherCallIntoExcelLeavesThatCallIntact) {
+  OfficeDouble excel(12);
+  excel.Sheet().SetText(5, 5, kTcvn3);
+  Shared<Range> formula_cell = excel.Sheet().RangeAt(u"E5");
+  std::vector<std::u16string> nested_results;
+  auto recalculate = [&] {
+    ScopedVariant arg(ObjectVariant(formula_cell.Get()));
+    nested_results.push_back(UncInPlace(*arg));
+  };
+  MessageBoxObserver boxes;
+
+  // Sum writes its result into a range's Value.
+  Shared<Range> target = excel.Sheet().RangeAt(u"A1");
+  target->DuringInvoke(u"Value", recalculate);
+  ScopedVariant values = Number(2.5);
+  ScopedVariant into(ObjectVariant(target.Get()));
+  EXPECT_EQ(VbaCall("Sum").Pointer(values.Get()).Pointer(into.Get()).Scalar(), 0u);
+  target->DuringInvoke(u"Value", nullptr);
+  ASSERT_EQ(V_VT(&excel.Sheet().Cell(1, 1)), VT_R8) << "the sum, not what the nested call left";
+  EXPECT_EQ(V_R8(&excel.Sheet().Cell(1, 1)), 2.5);
+
+  // CreateName adds a name with two named text arguments.
+  office::DuringInvokeOfEvery(u"Names", u"Add", recalculate);
+  ScopedVariant book(ObjectVariant(&excel.Book()));
+  ScopedVariant name = Text(u"DATA");
+  ScopedVariant refers = Text(u"Sheet1!R1C1:R10C3");
+  VbaCall("CreateName").Variant(*book).Variant(*name).Variant(*refers).Procedure();
+  office::DuringInvokeOfEvery(u"Names", u"Add", nullptr);
+  const auto added = excel.Book().Names().Find(u"DATA", nullptr);
+  ASSERT_TRUE(added != nullptr) << "the name was added with the outer call's arguments";
+  EXPECT_EQ(added->RefersToR1C1(), u"=Sheet1!R1C1:R10C3");
+
+  EXPECT_EQ(nested_results, (std::vector<std::u16string>{kUnicode, kUnicode}));
+  EXPECT_TRUE(boxes.Seen().empty());
 }
 
 // Other objects with a Value: the host's own test object reads its default property only.

@@ -286,6 +286,50 @@ TEST_F(LateBoundCall, PropertyPuts) {
   EXPECT_EQ(boxes.Seen()[0].caption, u"Error number 0");
 }
 
+// Workbook code that Office runs inside a call (a recalculated worksheet function) may use the list
+// again: it starts from an empty list, and neither its ClearArgs nor its own arguments reach the
+// running call, which afterwards finds the list as it left it.
+TEST_F(LateBoundCall, ANestedUseInsideTheCallStartsCleanAndLeavesTheRunningCallIntact) {
+  OfficeDouble excel(12);
+  excel.Sheet().SetText(1, 2, u"nested read");
+  Shared<Range> target = excel.Sheet().RangeAt(u"A1");
+  ScopedVariant other(ObjectVariant(excel.Sheet().RangeAt(u"B1").Get()));
+  ScopedVariant range(ObjectVariant(target.Get()));
+  LONG seen_inside = -1;
+  std::u16string nested_value;
+  target->DuringInvoke(u"Value", [&] {
+    seen_inside = ArgCount();
+    ClearArgs();
+    AddText(nullptr, L"nested argument");
+    ScopedVariant value;
+    EXPECT_TRUE(GetProp(*other, value.Get(), L"Value", kReport));
+    nested_value = std::u16string(BstrView(V_BSTR(value.Get())));
+  });
+  EXPECT_TRUE(AddText(nullptr, L"outer text"));
+  EXPECT_TRUE(PutProp(*range, L"Value", kReport));
+  target->DuringInvoke(u"Value", nullptr);
+  EXPECT_EQ(seen_inside, 0) << "the nested use starts from an empty list";
+  EXPECT_EQ(nested_value, u"nested read");
+  EXPECT_EQ(BstrView(V_BSTR(&excel.Sheet().Cell(1, 1))), u"outer text") << "the running call kept its argument";
+  // The list holds the outer call's argument again, with the property put's count.
+  ASSERT_EQ(ArgCount(), 1);
+  EXPECT_EQ(NamedArgCount(), 1);
+  EXPECT_EQ(BstrView(V_BSTR(&Slot(0))), u"outer text");
+  // Named arguments and their names come back as well.
+  ClearArgs();
+  target->DuringInvoke(u"Address", [&] { ClearArgs(); });
+  AddShort(L"ReferenceStyle", 1);
+  AddBool(L"External", false);
+  ScopedVariant address;
+  EXPECT_TRUE(GetProp(*range, address.Get(), L"Address", kReport));
+  target->DuringInvoke(u"Address", nullptr);
+  EXPECT_EQ(TextOf(*address), u"$A$1");
+  EXPECT_EQ(ArgCount(), 2);
+  EXPECT_EQ(NamedArgCount(), 2);
+  EXPECT_STREQ(NameEntry(1), L"ReferenceStyle");
+  EXPECT_STREQ(NameEntry(2), L"External");
+}
+
 // CallProc releases whatever the method returned; CallMethod hands it to the caller.
 TEST_F(LateBoundCall, MethodsAndTheirResults) {
   OfficeDouble excel(12);

@@ -113,6 +113,25 @@ int32_t GetFuncFromStr(const char* name, const std::string& text, VbaFuncParams&
   return static_cast<int32_t>(VbaCall("GetFuncFromStr").Pointer(name).Pointer(text.c_str()).Pointer(params.Address()).Scalar());
 }
 
+// The record's ArgCount is a Byte: with more than 255 arguments it says 255 and Args holds them all.
+TEST(GetFuncFromStr, ArgCountOfACallWithMoreThan255ArgumentsIs255) {
+  for (const int count : {255, 256, 300}) {
+    std::string text = "SELECT F(";
+    for (int i = 0; i < count; ++i) {
+      text.append(i == 0 ? "a" : ", a");
+      text.append(std::to_string(i));
+    }
+    text += ") FROM t";
+    VbaFuncParams params;
+    EXPECT_EQ(GetFuncFromStr("F", text, params), 0) << count;
+    EXPECT_EQ(params.ArgCount(), 255) << count;
+    const std::vector<std::u16string> args = Elements(params.Args());
+    ASSERT_EQ(args.size(), static_cast<size_t>(count));
+    const std::string last = std::to_string(count - 1);
+    EXPECT_EQ(args.back(), u"a" + std::u16string(last.begin(), last.end()));
+  }
+}
+
 TEST(GetFuncFromStr, VtcWithoutThirdArgumentShowsTheMessageAndGivesMinusFour) {
   MessageBoxObserver boxes;
   VbaFuncParams params;

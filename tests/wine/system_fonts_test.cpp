@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -258,6 +260,102 @@ TEST_F(SystemFontsTest, WithoutAWindowTheChangeIsBroadcastToTopLevelWindows) {
   RestoreFontSys(nullptr);
   EXPECT_GT(listener.Count(kSetNonClientMetrics), before);
   EXPECT_EQ(Face(Metrics().lfCaptionFont), L"Tahoma");
+}
+
+// A top-level window whose thread never pumps its messages, as a hung program's window is: a
+// message sent to it without a time limit never returns, until the test releases the thread.
+class UnpumpedWindow {
+ public:
+  UnpumpedWindow() {
+    thread_ = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    WaitForSingleObject(created_, 10000);
+  }
+  ~UnpumpedWindow() {
+    SetEvent(release_);
+    WaitForSingleObject(thread_, 30000);
+    CloseHandle(thread_);
+    CloseHandle(created_);
+    CloseHandle(release_);
+  }
+  HWND Handle() const { return window_; }
+  // Lets the thread pump and end: what waits on its window is answered.
+  void Release() { SetEvent(release_); }
+
+ private:
+  static DWORD WINAPI Run(void* context) {
+    auto* self = static_cast<UnpumpedWindow*>(context);
+    self->window_ = CreateWindowExW(0, L"STATIC", L"Tandelo unpumped window", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetEvent(self->created_);
+    WaitForSingleObject(self->release_, INFINITE);  // no message is pumped until released
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    DestroyWindow(self->window_);
+    return 0;
+  }
+
+  HANDLE created_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND window_ = nullptr;
+  HANDLE thread_ = nullptr;
+};
+
+// Runs `call` on a thread of its own; the seconds it took, or nothing when it had not returned
+// after `limit_seconds` (the blocked window is then released so that the call can end).
+template <typename Call>
+std::optional<double> SecondsTaken(Call call, UnpumpedWindow& blocker, DWORD limit_seconds) {
+  struct Context {
+    Call call;
+    static DWORD WINAPI Run(void* c) {
+      static_cast<Context*>(c)->call();
+      return 0;
+    }
+  } context{call};
+  const auto start = std::chrono::steady_clock::now();
+  HANDLE thread = CreateThread(nullptr, 0, &Context::Run, &context, 0, nullptr);
+  const bool returned = WaitForSingleObject(thread, limit_seconds * 1000) == WAIT_OBJECT_0;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!returned) {
+    blocker.Release();
+    WaitForSingleObject(thread, INFINITE);
+  }
+  CloseHandle(thread);
+  if (!returned) return std::nullopt;
+  return seconds;
+}
+
+using ChangeFontExport = LONG(__stdcall*)(const wchar_t*, const wchar_t**, HWND);
+using RestoreFontSysExport = LONG(__stdcall*)(HWND);
+
+// A window that does not pump messages does not hold the caller up: the notice of the change is
+// bounded for it, whether it is the given window or one of the top-level windows of a broadcast.
+TEST_F(SystemFontsTest, AWindowThatDoesNotPumpMessagesDoesNotHangTheChangeOrTheRestore) {
+  constexpr DWORD kLimitSeconds = 60;  // far above the bounded waits; only a hang reaches it
+  const auto change = ExportAs<ChangeFontExport>("ChangeFont");
+  const auto restore = ExportAs<RestoreFontSysExport>("RestoreFontSys");
+  UnpumpedWindow blocker;
+  ASSERT_NE(blocker.Handle(), nullptr);
+  const wchar_t* previous = nullptr;
+  const struct {
+    const char* what;
+    const wchar_t* face;
+    bool to_the_window;
+  } cases[] = {{"ChangeFont to the window", L"Arial", true},
+               {"ChangeFont broadcast", L"Courier New", false},
+               {"RestoreFontSys to the window", nullptr, true},
+               {"RestoreFontSys broadcast", nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND window = c.to_the_window ? blocker.Handle() : nullptr;
+    if (c.face == nullptr) WriteSavedFaces({{L"lfCaptionFont", Face(Metrics().lfCaptionFont) == L"Tahoma" ? L"Arial" : L"Tahoma"}});
+    LONG result = 0;
+    const std::optional<double> seconds = SecondsTaken(
+        [&] { result = c.face != nullptr ? change(c.face, &previous, window) : restore(window); }, blocker,
+        kLimitSeconds);
+    ASSERT_TRUE(seconds.has_value()) << "the call was still waiting on the window after " << kLimitSeconds << " s";
+    EXPECT_NE(result, 0) << "the change itself is made and reported";
+    std::printf("[ figures  ] %s with an unpumped window: %.2f s\n", c.what, *seconds);
+  }
 }
 
 }  // namespace

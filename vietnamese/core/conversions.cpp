@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "frame/core/checked_size.h"
 #include "vietnamese/core/coding_tables.h"
 
 namespace tdl {
@@ -162,7 +163,8 @@ bool AppendChunk(std::u16string& result, std::size_t room, Write write) {
 template <std::size_t kMaxImage, class ConvertUnits>
 std::u16string ConvertEachUnit(std::u16string_view text, ConvertUnits convert) {
   std::u16string result;
-  result.reserve(kMaxImage * text.size());
+  // The image's size is a product of the caller's length: reserved only when it fits.
+  if (const auto room = CheckedProduct(text.size(), kMaxImage)) result.reserve(*room);
   std::size_t done = 0;
   while (done < text.size()) {
     const char16_t* const in = text.data() + done;
