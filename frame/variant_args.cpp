@@ -1,6 +1,7 @@
 #include "frame/variant_args.h"
 
 #include "frame/boundary.h"
+#include "frame/com_ptr.h"
 #include "frame/text.h"
 
 namespace tdl {
@@ -34,7 +35,7 @@ void FreeExceptionTexts(EXCEPINFO& exception) {
 
 // The object's default value (DISPID_VALUE, property get) in `out`.
 HRESULT ReadDefaultValue(const VARIANT& value, LCID locale, VARIANT& out) {
-  ComRef<IDispatch> object;
+  ComPtr<IDispatch> object;
   EXCEPINFO exception{};
   HRESULT hr = DISP_E_TYPEMISMATCH;
   // Everything the object's code touches is made before the guard, released after it.
