@@ -1,5 +1,7 @@
 #include "controls/progress_window.h"
 
+#include "frame/fault_guard.h"
+
 namespace tdl {
 namespace {
 
@@ -28,7 +30,8 @@ TProgress::TProgress(HWND parent, int left, int top, int width, int height, Comm
                               nullptr);
   }
   if (handle_ == nullptr) {
-    MessageBoxW(nullptr, L"Loi khong tao duoc Object msctls_progress32", L"Loi tao Object", MB_OK);
+    tdl::CallForeign(
+        [] { return MessageBoxW(nullptr, L"Loi khong tao duoc Object msctls_progress32", L"Loi tao Object", MB_OK); });
     return;
   }
   SetMin(0);

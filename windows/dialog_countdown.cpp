@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "frame/fault_guard.h"
 #include "vietnamese/core/conversions.h"
 #include "windows/core/input_coding.h"
 
@@ -61,8 +62,12 @@ void ShowRemaining(HWND dialog, LONG control, LONG remaining) {
   SetDlgItemTextW(dialog, control, std::to_wstring(remaining).c_str());
 }
 
-void CallOnTick(TMsgTimerProc on_tick, LONG reserved, HWND dialog, UINT_PTR timer_id, LONG time_out, LONG elapsed) {
-  if (on_tick != nullptr) on_tick(reserved, dialog, static_cast<LONG>(timer_id), time_out, elapsed);
+void ReportWrongTickCallback(HWND dialog) {
+  CallForeign([&] {
+    return MessageBoxW(dialog,
+                       L"Loi: thu tuc OnTick phai la Sub (ByVal 5 tham so Long). Dem nguoc da dung lai.",
+                       L"Loi OnTick", MB_OK | MB_ICONERROR);
+  });
 }
 
 bool PressButton(HWND dialog, LONG id) {
