@@ -93,20 +93,6 @@ namespace {
 using namespace tdl;
 using namespace tdl::host;
 
-// An object whose default property faults after doing something to the thread first.
-class MisbehavingObject : public TestObject {
- public:
-  using Act = void (*)();
-  explicit MisbehavingObject(Act act) : TestObject(u"never"), act_(act) {}
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    act_();
-    return S_OK;
-  }
-
- private:
-  Act act_;
-};
-
 std::u16string AmountWithUnit(IDispatch* unit) {
   ScopedVariant arg(ObjectVariant(unit));
   ScopedVariant result;
@@ -142,7 +128,7 @@ void FaultWithTheFpuDirty() {
   __asm__ volatile("fldcw %0\n\tldmxcsr %1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfldpi\n\tfldpi\n\tfldpi\n\tfldpi"
                    :
                    : "m"(truncating), "m"(sse_truncating));
-  *static_cast<volatile int*>(nullptr) = 1;
+  FaultOnWrite();
 }
 
 TEST(Boundary, AfterAFaultWithTheFpuDirtyTheCallersArithmeticIsRight) {

@@ -200,20 +200,10 @@ TEST_F(ButtonCaptionsTest, SetButtonTextArrRefusesWhatIsNotAnArrayOfVariants) {
   EXPECT_EQ(Caption(1), Tcvn3(u"&Chấp nhận")) << "an empty array changes nothing";
 }
 
-// An object whose default member faults when it is read.
-class FaultingDefault : public TestObject {
- public:
-  FaultingDefault() : TestObject(u"never") {}
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    *static_cast<volatile int*>(nullptr) = 0;
-    return S_OK;
-  }
-};
-
 // The array is read locked; an element that faults fails the call, and the caller's array is
 // unlocked again (VBA could not ReDim or Erase it otherwise) and the captions are unchanged.
 TEST_F(ButtonCaptionsTest, SetButtonTextArrWithAFaultingElementLeavesTheArrayUnlockedAndTheListAsItWas) {
-  FaultingDefault object;
+  MisbehavingObject object(FaultOnWrite);  // its default member faults
   ScopedVariant first = Text(u"First");
   ScopedVariant element(ObjectVariant(&object));
   ScopedVariant captions = VariantArray({{2, 0}}, {*first, *element});

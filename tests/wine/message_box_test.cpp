@@ -15,6 +15,7 @@
 #include "tests/double/vba_msg_box.h"
 #include "tests/host/dialog_driver.h"
 #include "tests/host/message_box_observer.h"
+#include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
 #include "tests/host/vba_records.h"
 #include "vietnamese/core/conversions.h"
@@ -1257,6 +1258,33 @@ TEST_F(MsgBoxTest, ATickCallbackWithTheWrongArgumentsStopsTheCountdownAndIsRepor
   EXPECT_NE(report_text.find(u"OnTick"), std::u16string::npos);
   EXPECT_TRUE(stayed_open);
   EXPECT_EQ(pressed, static_cast<uint32_t>(IDCANCEL));
+}
+
+// A fault in the library's own code while its box is up (here reading the default value of an
+// icon object that faults, at the box's activation) is contained by the box's own guard, near
+// the fault: the box stays up and closes through its modal loop, and the hook serves on.
+TEST_F(MsgBoxTest, AFaultInTheLibrarysOwnCodeWhileTheBoxIsUpIsContainedByTheBox) {
+  MisbehavingObject object(FaultOnWrite);
+  {
+    ScopedVariant icon(ObjectVariant(&object));
+    const VbaRecord setup = MsgBoxSetup(*icon, 0, 0, nullptr, kStrTcvn3, Countdown{});
+    VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+  }
+  std::u16string text;
+  DialogDriver driver([&](DialogSession& session) {
+    for (int i = 0; i < 2; ++i) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      box.Expect([&] { return box.Text(kText) == u"Vẫn chạy"; }, "the converted text");
+      text = box.Text(kText);
+      box.Click(IDOK);
+    }
+  });
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Vẫn chạy"), MB_OKCANCEL, u"Tandelo"), IDOK);
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Vẫn chạy"), MB_OKCANCEL, u"Tandelo"), IDOK);
+  driver.Finish();
+  EXPECT_EQ(text, u"Vẫn chạy");
+  VbaCall("StopHookMsgBox").Procedure();
 }
 
 // A font handle whose 32-bit value has its top bit set (the top bits count reuses of a handle
