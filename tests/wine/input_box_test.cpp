@@ -607,42 +607,55 @@ TEST_F(InputBoxTest, TheHookAndWindowProceduresAreExportsThatWorkAsCalled) {
 // A box shown from the tick callback while the input box is up: with the old single state it was
 // sub-classed as well, and its end destroyed the input box's Unicode edit (and the typed answer).
 struct NestedFromTick {
+  static inline bool library = false;
   static inline bool shown = false;
   static inline int nested_result = 0;
   static void __stdcall Tick(LONG, HWND, LONG, LONG, LONG) {
     if (shown) return;
     shown = true;
-    nested_result = tdl::office::VbaMsgBox(u"Bên trong", MB_OK, u"Hộp lồng");
+    if (library) {
+      ScopedVariant prompt = Text(u"Bên trong");
+      ScopedVariant title = Text(u"Hộp lồng");
+      nested_result = static_cast<int>(
+          VbaCall("MsgBoxW").Variant(*prompt).Long(MB_OK).Variant(*title).Long(kStrUnicode).Long(0).Long(0).Long(0).Scalar());
+    } else {
+      nested_result = tdl::office::VbaMsgBox(u"Bên trong", MB_OK, u"Hộp lồng");
+    }
   }
 };
 
 TEST_F(InputBoxTest, ABoxShownFromTheTickIsLeftAloneAndTheInputBoxKeepsItsEditAndAnswer) {
-  NestedFromTick::shown = false;
-  InputBoxSetup setup;
-  setup.interval = 100;
-  setup.time_out = -1;
-  setup.on_tick = reinterpret_cast<void*>(&NestedFromTick::Tick);
-  StartHook(setup);
-  std::u16string nested_ok;
-  bool edit_after = false;
-  DialogDriver driver([&](DialogSession& session) {
-    DrivenDialog box = session.Next();
-    if (!box) return;
-    DrivenDialog nested = session.Next();
-    if (!nested) return;
-    nested_ok = nested.Text(IDOK);
-    nested.Click(IDOK);
-    box.Expect([&] { return !nested.Open(); }, "the nested box to close");
-    edit_after = box.Item(kUnicodeEdit) != nullptr;
-    if (edit_after) box.Type(box.Item(kUnicodeEdit), u"Lê Thị Hồng");
-    box.Click(IDOK);
-  });
-  VbaInputBox(u"Tên:", u"Hỏi", u"");
-  driver.Finish();
-  EXPECT_EQ(NestedFromTick::nested_result, IDOK);
-  EXPECT_EQ(nested_ok, u"OK") << "the nested box is not customised";
-  EXPECT_TRUE(edit_after);
-  EXPECT_EQ(StopHook(), u"Lê Thị Hồng");
+  for (const bool library : {false, true}) {
+    NestedFromTick::library = library;
+    NestedFromTick::shown = false;
+    NestedFromTick::nested_result = 0;
+    InputBoxSetup setup;
+    setup.interval = 100;
+    setup.time_out = -1;
+    setup.on_tick = reinterpret_cast<void*>(&NestedFromTick::Tick);
+    StartHook(setup);
+    std::u16string nested_ok;
+    bool edit_after = false;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      DrivenDialog nested = session.Next();
+      if (!nested) return;
+      nested_ok = nested.Text(IDOK);
+      nested.Click(IDOK);
+      box.Expect([&] { return !nested.Open(); }, "the nested box to close");
+      edit_after = box.Item(kUnicodeEdit) != nullptr;
+      if (edit_after) box.Type(box.Item(kUnicodeEdit), u"Lê Thị Hồng");
+      box.Click(IDOK);
+    });
+    VbaInputBox(u"Tên:", u"Hỏi", u"");
+    driver.Finish();
+    EXPECT_EQ(NestedFromTick::nested_result, IDOK) << "library " << library;
+    // VBA's box is left alone; the library's is customised by its own call.
+    EXPECT_EQ(nested_ok, library ? u"&Chấp nhận" : u"OK") << "library " << library;
+    EXPECT_TRUE(edit_after) << "library " << library;
+    EXPECT_EQ(StopHook(), u"Lê Thị Hồng") << "library " << library;
+  }
 }
 
 }  // namespace
