@@ -616,8 +616,15 @@ struct NestedFromTick {
     if (library) {
       ScopedVariant prompt = Text(u"Bên trong");
       ScopedVariant title = Text(u"Hộp lồng");
-      nested_result = static_cast<int>(
-          VbaCall("MsgBoxW").Variant(*prompt).Long(MB_OK).Variant(*title).Long(kStrUnicode).Long(0).Long(0).Long(0).Scalar());
+      nested_result = static_cast<int>(VbaCall("MsgBoxW")
+                                           .Variant(*prompt)
+                                           .Long(MB_OK)
+                                           .Variant(*title)
+                                           .Long(kStrUnicode)
+                                           .Long(0)
+                                           .Long(0)
+                                           .Long(0)
+                                           .Scalar());
     } else {
       nested_result = tdl::office::VbaMsgBox(u"Bên trong", MB_OK, u"Hộp lồng");
     }

@@ -1185,43 +1185,48 @@ TEST_F(MsgBoxTest, ABoxShownFromTheTickLeavesTheCountdownBoxIntact) {
   }
 }
 
-// A workbook hook serves one box at a time: a MsgBox from its box's tick is left alone, the hooked
-// box counts on, and the next box afterwards is customised again.
+// A workbook hook serves one box at a time: a box from its box's tick is left alone by it (VBA's
+// MsgBox stays plain, a MsgBoxW is customised by its own call and does not end the hook whose box
+// is still up), the hooked box counts on, and the next box afterwards is taken afresh.
 TEST_F(MsgBoxTest, AWorkbookHookLeavesABoxFromItsTickAloneAndTakesTheNextBoxAfresh) {
-  NestedBox::library = false;
-  NestedBox::shown = false;
-  VbaRecord setup(88);
-  Countdown countdown;
-  countdown.time_out = 10;
-  countdown.interval = 150;
-  countdown.default_button = IDOK;
-  countdown.on_tick = reinterpret_cast<void*>(&NestedBox::Tick);
-  setup.Long(16, 0).Long(20, 0).Long(24, 0).Byte(28, kStrTcvn3);
-  countdown.WriteInto(setup, 32);
-  VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
-  std::u16string nested_title, next_title;
-  bool closed_itself = false;
-  DialogDriver driver([&](DialogSession& session) {
-    DrivenDialog outer = session.Next();
-    if (!outer) return;
-    DrivenDialog nested = session.Next();
-    if (!nested) return;
-    nested_title = nested.Title();
-    nested.Click(IDOK);
-    closed_itself = outer.Expect([&] { return !outer.Open(); }, "the hooked box to time out", 15000);
-    DrivenDialog next = session.Next();
-    if (!next) return;
-    next.Expect([&] { return next.Title() == u"Sau đó"; }, "the next box's converted title");
-    next_title = next.Title();
-    next.Click(IDOK);
-  });
-  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Đếm"), MB_OKCANCEL, Tcvn3(u"Trước")), IDOK);
-  NestedBox::shown = true;  // no nested box from the next one
-  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Lần sau"), MB_OKCANCEL, Tcvn3(u"Sau đó")), IDOK);
-  driver.Finish();
-  EXPECT_TRUE(closed_itself);
-  EXPECT_EQ(nested_title, u"Nested");
-  EXPECT_EQ(next_title, u"Sau đó");
+  for (const bool library : {false, true}) {
+    NestedBox::library = library;
+    NestedBox::shown = false;
+    VbaRecord setup(88);
+    Countdown countdown;
+    countdown.time_out = 10;
+    countdown.interval = 150;
+    countdown.default_button = IDOK;
+    countdown.on_tick = reinterpret_cast<void*>(&NestedBox::Tick);
+    setup.Long(16, 0).Long(20, 0).Long(24, 0).Byte(28, kStrTcvn3);
+    countdown.WriteInto(setup, 32);
+    VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+    std::u16string nested_title, next_title;
+    bool closed_itself = false;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog outer = session.Next();
+      if (!outer) return;
+      DrivenDialog nested = session.Next();
+      if (!nested) return;
+      nested.Expect([&] { return !nested.Title().empty(); }, "the nested title");
+      nested_title = nested.Title();
+      nested.Click(IDOK);
+      closed_itself = outer.Expect([&] { return !outer.Open(); }, "the hooked box to time out", 15000);
+      DrivenDialog next = session.Next();
+      if (!next) return;
+      next.Expect([&] { return next.Title() == u"Sau đó"; }, "the next box's converted title");
+      next_title = next.Title();
+      next.Click(IDOK);
+    });
+    EXPECT_EQ(VbaMsgBox(Tcvn3(u"Đếm"), MB_OKCANCEL, Tcvn3(u"Trước")), IDOK);
+    NestedBox::shown = true;  // no nested box from the next one
+    EXPECT_EQ(VbaMsgBox(Tcvn3(u"Lần sau"), MB_OKCANCEL, Tcvn3(u"Sau đó")), IDOK);
+    driver.Finish();
+    VbaCall("StopHookMsgBox").Procedure();
+    EXPECT_TRUE(closed_itself) << "library " << library;
+    EXPECT_EQ(nested_title, library ? u"Lồng" : u"Nested") << "library " << library;
+    EXPECT_EQ(next_title, u"Sau đó") << "library " << library;
+  }
 }
 
 // A tick callback declared with three arguments instead of five removes too few bytes: the
