@@ -7,6 +7,7 @@
 #include "controls/placement_targets.h"
 #include "controls/progress_window.h"
 #include "frame/boundary.h"
+#include "frame/plain_message_box.h"
 #include "frame/com_handles.h"
 #include "frame/com_object.h"
 #include "frame/dispatch_read.h"
@@ -216,7 +217,7 @@ class ProgressObject : public ComObject<ProgressObject, IProgress, ISupportError
     HWND parent = on_handle != 0 ? reinterpret_cast<HWND>(static_cast<LONG_PTR>(on_handle))
                                  : CreateOnParent(*app_, create_on);
     if (parent == nullptr || !IsWindow(parent)) {
-      MessageBoxW(nullptr, L"Loi khong khoi tao duoc Handle theo \"CreateOn\"", L"Loi tao Handle", MB_OK);
+      ShowPlainMessageBox(nullptr, u"Loi khong khoi tao duoc Handle theo \"CreateOn\"", u"Loi tao Handle", MB_OK);
       return;
     }
     HWND bar = FindWindowExW(parent, nullptr, kProgressClass, L"");
@@ -263,7 +264,7 @@ class ProgressObject : public ComObject<ProgressObject, IProgress, ISupportError
       MoveWindow(bar, place.left, place.top, place.right, place.bottom, TRUE);
     }
     if (bar == nullptr) {
-      MessageBoxW(nullptr, L"Loi khong tao duoc Object msctls_progress32", L"Loi tao Object", MB_OK);
+      ShowPlainMessageBox(nullptr, u"Loi khong tao duoc Object msctls_progress32", u"Loi tao Object", MB_OK);
       return;
     }
     // The range rules, the 0..100 range, step 10 and position 0 of the bar.

@@ -1,5 +1,8 @@
 #include "controls/progress_window.h"
 
+#include "frame/fault_guard.h"
+#include "frame/plain_message_box.h"
+
 namespace tdl {
 namespace {
 
@@ -28,7 +31,7 @@ TProgress::TProgress(HWND parent, int left, int top, int width, int height, Comm
                               nullptr);
   }
   if (handle_ == nullptr) {
-    MessageBoxW(nullptr, L"Loi khong tao duoc Object msctls_progress32", L"Loi tao Object", MB_OK);
+    tdl::ShowPlainMessageBox(nullptr, u"Loi khong tao duoc Object msctls_progress32", u"Loi tao Object", MB_OK);
     return;
   }
   SetMin(0);

@@ -1,6 +1,7 @@
 #include "controls/timer_callback.h"
 
-#include "frame/boundary.h"
+#include "frame/plain_message_box.h"
+#include "frame/workbook_callback.h"
 
 namespace tdl {
 namespace {
@@ -14,8 +15,11 @@ LONG TimerCallback() { return g_callback; }
 void CallTimerCallback() {
   const LONG address = g_callback;
   if (address == 0) return;
-  using Procedure = void(__stdcall*)();
-  RunContained([&] { reinterpret_cast<Procedure>(static_cast<LONG_PTR>(address))(); });
+  if (CallWorkbookProcedure(reinterpret_cast<const void*>(static_cast<LONG_PTR>(address)), {})) return;
+  // A procedure that takes arguments unbalances the stack on every tick: it is not called again.
+  if (g_callback == address) g_callback = 0;
+  ShowPlainMessageBox(nullptr, u"Loi: thu tuc goi lai cua Timer phai la Sub khong tham so. Timer khong goi no nua.",
+                      u"Loi Timer", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tdl

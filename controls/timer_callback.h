@@ -11,8 +11,9 @@ namespace tdl {
 void SetTimerCallback(LONG address);
 void ClearTimerCallback();
 LONG TimerCallback();
-// Calls the procedure in the slot, if any. A fault or exception inside it is contained here, so
-// that it never unwinds through the message loop that dispatched the tick.
+// Calls the procedure in the slot, if any, as workbook code (frame/workbook_callback.h): a fault
+// inside it is the workbook's, not the library's. A procedure that does not take exactly no
+// arguments is reported once and taken out of the slot.
 void CallTimerCallback();
 
 }  // namespace tdl

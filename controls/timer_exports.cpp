@@ -4,6 +4,7 @@
 
 #include "controls/timer_callback.h"
 #include "frame/boundary.h"
+#include "frame/plain_message_box.h"
 #include "frame/export.h"
 #include "frame/module_state.h"
 #include "vietnamese/core/conversions.h"
@@ -38,8 +39,7 @@ TDL_EXPORT(LONG, RunTimer, (LONG procedure, LONG interval)) {
       g_timer_window = nullptr;
       const std::u16string text = Tcvn3ToUnicodeText(kBadWindowText.view());
       const std::u16string title = Tcvn3ToUnicodeText(kBadWindowTitle.view());
-      MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                  reinterpret_cast<const wchar_t*>(title.c_str()), MB_ICONERROR);
+      ShowPlainMessageBox(nullptr, text, title, MB_ICONERROR);
       return 0;
     }
     SetTimerCallback(procedure);

@@ -1,4 +1,5 @@
 #include "frame/late_bound_call.h"
+#include "frame/plain_message_box.h"
 
 #include <algorithm>
 #include <string>
@@ -31,7 +32,7 @@ void FreeExceptionTexts(EXCEPINFO& exception) {
 
 void ShowInvokeFault(const char16_t* member) {
   const std::u16string text = u"Loi ham Invoke, szMember: \"" + std::u16string(Text(member)) + u"\"";
-  MessageBoxW(GetActiveWindow(), AsWide(text.c_str()), L"Error", MB_OK | MB_ICONERROR);
+  ShowPlainMessageBox(GetActiveWindow(), text, u"Error", MB_OK | MB_ICONERROR);
 }
 
 // Steps of InvokeByName that talk to the object. `ids` has room for the member, every named
@@ -157,7 +158,7 @@ void ShowDispatchError(const char16_t* member, HRESULT code, const EXCEPINFO* ex
   }
   const std::u16string text = DispatchErrorText(failure);
   const std::u16string caption = DispatchErrorCaption(failure.error_code);
-  MessageBoxW(GetActiveWindow(), AsWide(text.c_str()), AsWide(caption.c_str()), MB_OK | MB_ICONERROR);
+  ShowPlainMessageBox(GetActiveWindow(), text, caption, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tdl

@@ -8,6 +8,7 @@
 #include "frame/boundary.h"
 #include "frame/com_handles.h"
 #include "frame/export.h"
+#include "frame/safe_array_lock.h"
 #include "frame/text.h"
 #include "frame/variant_args.h"
 #include "windows/button_caption_list.h"
@@ -32,16 +33,21 @@ std::u16string ElementText(const VARIANT& element) {
 }
 
 // The texts of every element of a Variant array in storage order; none when it cannot be read.
+// The array is locked while it is read and unlocked on every path: an element whose default
+// member faults is contained here, inside the lock's lifetime, and the whole read fails.
 std::optional<std::vector<std::u16string>> ArrayTexts(SAFEARRAY* array) {
   if (array == nullptr) return std::nullopt;
+  const SafeArrayLock lock(array);
+  if (!lock.locked()) return std::nullopt;
   unsigned long count = SafeArrayGetDim(array) == 0 ? 0 : 1;
   for (UINT d = 0; d < SafeArrayGetDim(array); ++d) count *= array->rgsabound[d].cElements;
-  void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array, &data))) return std::nullopt;
+  const auto* elements = static_cast<const VARIANT*>(array->pvData);
   std::vector<std::u16string> texts;
-  const auto* elements = static_cast<const VARIANT*>(data);
-  for (unsigned long i = 0; i < count; ++i) texts.push_back(ElementText(elements[i]));
-  SafeArrayUnaccessData(array);
+  if (!RunContained([&] {
+        for (unsigned long i = 0; i < count; ++i) texts.push_back(ElementText(elements[i]));
+      })) {
+    return std::nullopt;
+  }
   return texts;
 }
 
@@ -84,7 +90,8 @@ TDL_EXPORT(LONG, SetButtonTextArr, (VARIANT * captions)) {
   return ScalarExport<LONG>(-1, [&]() -> LONG {
     if (V_VT(captions) != (VT_ARRAY | VT_VARIANT)) return -1;
     std::optional<std::vector<std::u16string>> texts = ArrayTexts(V_ARRAY(captions));
-    if (!texts) return -1;
+    // An array that cannot be read, or holds nothing, changes nothing.
+    if (!texts || texts->empty()) return -1;
     return CurrentButtonCaptions().SetAll(std::move(*texts));
   });
 }

@@ -2,6 +2,10 @@
 
 #include <random>
 
+#include "frame/boundary.h"
+#include "frame/plain_message_box.h"
+#include "frame/fault_guard.h"
+#include "frame/safe_array_lock.h"
 #include "vietnamese/core/conversions.h"
 #include "windows/core/input_coding.h"
 
@@ -11,19 +15,23 @@ namespace {
 bool IsInteger(const VARIANT& v) { return V_VT(&v) == VT_I2 || V_VT(&v) == VT_I4; }
 int IntegerOf(const VARIANT& v) { return V_VT(&v) == VT_I2 ? V_I2(&v) : static_cast<int>(V_I4(&v)); }
 
-// The elements of a Variant array, read while it is locked.
+// The elements of a Variant array, read while it is locked (unlocked on every path, a fault in
+// reading included).
 std::vector<int> NamedInArray(SAFEARRAY* array) {
   std::vector<int> named;
   if (array == nullptr || SafeArrayGetDim(array) == 0) return named;
+  const SafeArrayLock lock(array);
+  if (!lock.locked()) return named;
   unsigned long count = 1;
   for (UINT d = 0; d < SafeArrayGetDim(array); ++d) count *= array->rgsabound[d].cElements;
-  void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array, &data))) return named;
-  const auto* elements = static_cast<const VARIANT*>(data);
-  for (unsigned long i = 0; i < count; ++i) {
-    if (IsInteger(elements[i]) && IntegerOf(elements[i]) != 0) named.push_back(IntegerOf(elements[i]));
+  const auto* elements = static_cast<const VARIANT*>(array->pvData);
+  if (!RunContained([&] {
+        for (unsigned long i = 0; i < count; ++i) {
+          if (IsInteger(elements[i]) && IntegerOf(elements[i]) != 0) named.push_back(IntegerOf(elements[i]));
+        }
+      })) {
+    named.clear();
   }
-  SafeArrayUnaccessData(array);
   return named;
 }
 
@@ -61,8 +69,9 @@ void ShowRemaining(HWND dialog, LONG control, LONG remaining) {
   SetDlgItemTextW(dialog, control, std::to_wstring(remaining).c_str());
 }
 
-void CallOnTick(TMsgTimerProc on_tick, LONG reserved, HWND dialog, UINT_PTR timer_id, LONG time_out, LONG elapsed) {
-  if (on_tick != nullptr) on_tick(reserved, dialog, static_cast<LONG>(timer_id), time_out, elapsed);
+void ReportWrongTickCallback(HWND dialog) {
+  ShowPlainMessageBox(dialog, u"Loi: thu tuc OnTick phai la Sub (ByVal 5 tham so Long). Dem nguoc da dung lai.",
+                      u"Loi OnTick", MB_OK | MB_ICONERROR);
 }
 
 bool PressButton(HWND dialog, LONG id) {

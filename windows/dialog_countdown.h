@@ -28,8 +28,9 @@ UINT_PTR RandomTimerId();
 // The remaining ticks, in decimal, as the text of `control` when it is not 0.
 void ShowRemaining(HWND dialog, LONG control, LONG remaining);
 
-// Calls a workbook's tick callback.
-void CallOnTick(TMsgTimerProc on_tick, LONG reserved, HWND dialog, UINT_PTR timer_id, LONG time_out, LONG elapsed);
+// Tells the user, in a plain message box owned by `dialog`, that the countdown's tick callback
+// is declared with the wrong arguments and that the countdown has stopped.
+void ReportWrongTickCallback(HWND dialog);
 
 // Presses the dialog's control `id` as a click would (focus, button down, button up, all posted);
 // false when the dialog has no such control.

@@ -1,6 +1,6 @@
-// Owners of what the customised dialogs take from the system for a while: a window hook, the
-// saved window procedures of sub-classed dialogs, a window timer, and plain handles (fonts,
-// brushes, icons) destroyed with their owner.
+// Owners of what the customised dialogs take from the system for a while: a window hook, a
+// window timer, and handles the library made (fonts, brushes, icons), destroyed with their owner.
+// A handle that a caller gave is never put in one of these: the caller keeps it.
 #pragma once
 
 #include <windows.h>
@@ -30,9 +30,13 @@ class OwnedHandle {
   Handle handle_;
 };
 
-using OwnedFont = OwnedHandle<HFONT, [](HFONT h) { DeleteObject(h); }>;
-using OwnedBrush = OwnedHandle<HBRUSH, [](HBRUSH h) { DeleteObject(h); }>;
-using OwnedIcon = OwnedHandle<HICON, [](HICON h) { DestroyIcon(h); }>;
+inline void DeleteFontHandle(HFONT h) { DeleteObject(h); }
+inline void DeleteBrushHandle(HBRUSH h) { DeleteObject(h); }
+inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
+
+using OwnedFont = OwnedHandle<HFONT, &DeleteFontHandle>;
+using OwnedBrush = OwnedHandle<HBRUSH, &DeleteBrushHandle>;
+using OwnedIcon = OwnedHandle<HICON, &DestroyIconHandle>;
 
 // A window hook on one thread, removed on destruction.
 class WindowsHook {
@@ -85,43 +89,6 @@ class WindowTimer {
   HWND window_ = nullptr;
   UINT_PTR id_ = 0;
   bool running_ = false;
-};
-
-// The windows sub-classed with one window procedure, each with the procedure it replaced. A
-// window is given its own procedure back when it is destroyed, or when this owner goes.
-class Subclassings {
- public:
-  Subclassings() = default;
-  Subclassings(const Subclassings&) = delete;
-  Subclassings& operator=(const Subclassings&) = delete;
-  ~Subclassings() {
-    while (!windows_.empty()) Restore(windows_.back().first);
-  }
-
-  void Subclass(HWND window, WNDPROC procedure) {
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-    if (previous != nullptr) windows_.emplace_back(window, previous);
-  }
-  // The procedure that `window` had before; the dialog procedure for a window not known here.
-  WNDPROC Previous(HWND window) const {
-    for (const auto& [known, previous] : windows_) {
-      if (known == window) return previous;
-    }
-    return DefDlgProcW;
-  }
-  void Restore(HWND window) {
-    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-      if (it->first == window) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
-        windows_.erase(it);
-        return;
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<HWND, WNDPROC>> windows_;
 };
 
 }  // namespace tdl

@@ -10,6 +10,7 @@
 namespace tdl {
 
 // A countdown's tick: (reserved, dialog, timer ID, TimeOut, elapsed ticks), standard calling convention.
+// It is called through frame/workbook_callback.h: one declared otherwise stops the countdown.
 using TMsgTimerProc = void(__stdcall*)(LONG reserved, HWND dialog, LONG timer_id, LONG time_out, LONG elapsed);
 
 // The countdown of a message box.
@@ -41,10 +42,10 @@ static_assert(offsetof(TMsgTimerStruct, ManualProgress) == 48);
 
 // What StartHookMsgBoxEx sets up for the message boxes that follow.
 struct TMsgBoxSetup {
-  VARIANT Icon;         // file name, icon resource name or icon handle
+  VARIANT Icon;         // file name, icon resource name or icon handle (the caller's, never destroyed)
   COLORREF BackColor;   // 0: none
   COLORREF TextColor;   // 0: none
-  HFONT Font;           // font of the message text; 0: Tahoma 8 pt
+  HFONT Font;           // font of the message text, the caller's (never deleted); 0 or no font: Tahoma 8 pt
   BYTE InputType;       // StrInput; 0: strTCVN3
   BYTE alignment[3];
   TMsgTimerStruct Timer;
@@ -66,7 +67,7 @@ struct TInputBoxSetup {
   const wchar_t* PasswordChar;  // its first character masks the edit; 0: none
   COLORREF BackColor;       // 0: none
   COLORREF TextColor;       // 0: none
-  HFONT Font;               // font of the prompt; 0: Tahoma 8 pt
+  HFONT Font;               // font of the prompt, the caller's (never deleted); 0 or no font: Tahoma 8 pt
   BYTE CenterVertical;      // non-zero: centre over the owner vertically
   BYTE CenterHorizontal;    // non-zero: centre over the owner horizontally
   BYTE alignment[2];

@@ -60,11 +60,14 @@ bool FileSystemPathOf(PCIDLIST_ABSOLUTE item, wchar_t (&path)[MAX_PATH]) {
 }
 
 // OK is enabled only while the selected item has a file-system path.
+// Called from inside the folder dialog's modal loop: guarded on its own (frame/fault_guard.h).
 int CALLBACK OnDialogEvent(HWND dialog, UINT event, LPARAM item, LPARAM) {
-  if (event == BFFM_SELCHANGED) {
-    wchar_t path[MAX_PATH];
-    SendMessageW(dialog, BFFM_ENABLEOK, 0, FileSystemPathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path));
-  }
+  tdl::RunContained([&] {
+    if (event == BFFM_SELCHANGED) {
+      wchar_t path[MAX_PATH];
+      SendMessageW(dialog, BFFM_ENABLEOK, 0, FileSystemPathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path));
+    }
+  });
   return 0;
 }
 
@@ -85,7 +88,8 @@ LONG PickFolder(VARIANT* caption, VARIANT* folder, HWND owner, LONG new_folder_b
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     if ((new_folder_button & 0xFF) == 0) info.ulFlags |= BIF_NONEWFOLDERBUTTON;
     info.lpfn = OnDialogEvent;
-    const ItemList chosen(SHBrowseForFolderW(&info), allocator.Get());
+    // The dialog runs a modal loop of its own: the host's code runs inside it.
+    const ItemList chosen(tdl::CallForeign([&] { return SHBrowseForFolderW(&info); }), allocator.Get());
     if (!FileSystemPathOf(chosen.Get(), path)) return 0;
   }
   tdl::Bstr text(tdl::AsUtf16(path));

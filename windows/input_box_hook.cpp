@@ -3,6 +3,8 @@
 #include <richedit.h>
 
 #include <cwchar>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "frame/boundary.h"
@@ -10,7 +12,8 @@
 #include "windows/core/input_coding.h"
 #include "windows/dialog_countdown.h"
 #include "windows/dialog_handles.h"
-#include "windows/dialog_hook.h"
+#include "windows/box_hook.h"
+#include "windows/customised_dialog.h"
 #include "windows/dialog_text.h"
 #include "windows/library_exports.h"
 #include "windows/window_search.h"
@@ -40,58 +43,6 @@ struct InputBoxSettings {
   LONG counter_control = 0;
   TMsgTimerProc on_tick = nullptr;
 };
-
-// The title and prompt of the box on screen, converted when they are first painted.
-struct ShownTexts {
-  std::u16string title;
-  std::u16string prompt;
-  bool title_taken = false;
-  bool prompt_taken = false;
-  bool title_has_count = false;
-  bool prompt_has_count = false;
-};
-
-// TInputStruct and what lives beside it, from the start of the hook to its end.
-struct InputBoxState {
-  WindowsHook hook;
-  InputBoxSettings settings;
-  OwnedFont font;  // the prompt's: the setup's, or Tahoma made for the box
-  std::u16string answer;
-  ShownTexts texts;
-  bool edit_made = false;  // the Unicode edit is made once per hook
-  HWND unicode_edit = nullptr;
-  HWND own_edit = nullptr;
-  std::u16string default_text;
-  bool activated = false;
-  LONG elapsed = 0;
-  WindowTimer timer;
-  OwnedBrush background;
-};
-
-InputBoxState& State() {
-  static InputBoxState state;
-  return state;
-}
-
-Subclassings& Subclassed() {
-  static Subclassings windows;
-  return windows;
-}
-
-void ClearState(InputBoxState& state) {
-  state.hook.Remove();
-  state.settings = InputBoxSettings{};
-  state.font.Release();  // the caller's font, or one that the box deletes when it goes
-  state.answer.clear();
-  state.texts = ShownTexts{};
-  state.edit_made = false;
-  state.unicode_edit = nullptr;
-  state.own_edit = nullptr;
-  state.default_text.clear();
-  state.activated = false;
-  state.elapsed = 0;
-  state.timer.Kill();
-}
 
 std::u16string CaptionOf(const VARIANT& caption, int input_coding) {
   if (V_VT(&caption) != VT_BSTR) return {};
@@ -126,203 +77,243 @@ std::u16string EditText(HWND edit) {
   return text;
 }
 
-void GivePasswordCharacter(const InputBoxState& state, HWND edit) {
-  if (!state.settings.password.empty()) SendMessageW(edit, EM_SETPASSWORDCHAR, state.settings.password[0], 0);
+// What a hook keeps across the boxes it takes: the answer, which survives the box until
+// StopHookInputBox reads it, and the steps done once per hook.
+class InputBoxHook;
+
+// The title and prompt of the box on screen, converted when they are first painted.
+struct ShownTexts {
+  std::u16string title;
+  std::u16string prompt;
+  bool title_taken = false;
+  bool prompt_taken = false;
+  bool title_has_count = false;
+  bool prompt_has_count = false;
+};
+
+BoxHook::Kind& InputBoxHooks() {
+  static BoxHook::Kind hooks;
+  return hooks;
 }
 
-void OnCommand(InputBoxState& state, WPARAM wparam) {
-  if (HIWORD(wparam) != 0) return;
-  if (state.timer.Running()) {
-    state.timer.Kill();
-    state.elapsed = 0;
-  }
-  if (LOWORD(wparam) == IDOK) {
-    state.answer = EditText(state.unicode_edit != nullptr ? state.unicode_edit : state.own_edit);
-  } else {
-    state.answer.clear();
-  }
+CountdownSettings CountdownOf(const InputBoxSettings& settings) {
+  CountdownSettings c;
+  c.disabled_buttons = settings.disabled_buttons;
+  c.time_out = settings.time_out;
+  c.interval = settings.interval;
+  c.default_button = settings.default_button;
+  c.counter_control = settings.counter_control;
+  c.on_tick = settings.on_tick;
+  return c;
 }
 
-void OnShowWindow(const InputBoxState& state, HWND dialog) {
-  RECT box{};
-  GetWindowRect(dialog, &box);
-  RECT owner{};
-  GetWindowRect(GetWindow(dialog, GW_OWNER), &owner);
-  LONG left = box.left;
-  LONG top = box.top;
-  if (state.settings.center_horizontal) {
-    left = owner.left + ((owner.right - owner.left) - (box.right - box.left)) / 2;
-  }
-  if (state.settings.center_vertical) {
-    top = owner.top + ((owner.bottom - owner.top) - (box.bottom - box.top)) / 2;
-  }
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-}
+class InputBoxHook : public BoxHook {
+ public:
+  InputBoxHook(InputBoxSettings settings, HFONT font)
+      : BoxHook(InputBoxHooks()), settings_(std::move(settings)), font_(font) {}
 
-// The dialog's own edit asks for its colours: the Unicode edit goes over it, once per hook.
-void OnFirstEditColour(InputBoxState& state, HWND dialog, HWND edit) {
-  if (state.edit_made) {
-    // A later box under the same hook keeps its own edit.
-    state.own_edit = edit;
-    GivePasswordCharacter(state, edit);
-    return;
-  }
-  state.edit_made = true;
-  state.own_edit = edit;
-  RECT rect{};
-  GetWindowRect(edit, &rect);
-  state.unicode_edit = CreateUnicodeEdit(dialog, rect.left, rect.top, rect.right, rect.bottom, u"");
-  state.default_text = FullWindowText(edit);
-  if (state.unicode_edit == nullptr) {
-    GivePasswordCharacter(state, edit);
-    return;
-  }
-  SetText(state.unicode_edit, state.default_text);
-  SendMessageW(state.unicode_edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-  GivePasswordCharacter(state, state.unicode_edit);
-  ShowWindow(edit, SW_HIDE);
-  if (!state.default_text.empty()) SendMessageW(state.unicode_edit, EM_SETSEL, 0, -1);
-  SetFocus(state.unicode_edit);
-}
+  const InputBoxSettings& Settings() const { return settings_; }
+  HFONT Font() const { return font_; }
+  std::u16string answer;
+  bool edit_made = false;  // the Unicode edit is made once per hook
+  bool activated = false;  // the activation steps are done once per hook
 
-void RelabelButton(const InputBoxState& state, HWND button) {
-  wchar_t text[kLongestButtonText + 1] = {};
-  GetWindowTextW(button, text, kLongestButtonText + 1);
-  const std::u16string_view current = AsUtf16(text);
-  const std::u16string* caption = nullptr;
-  if (current == u"OK") caption = &state.settings.caption_ok;
-  if (current == u"Cancel") caption = &state.settings.caption_cancel;
-  if (current == u"&Help") caption = &state.settings.caption_help;
-  if (caption != nullptr && !caption->empty()) SetText(button, *caption);
-}
+ protected:
+  std::unique_ptr<CustomisedDialog> Customise() override;
 
-HBRUSH OnControlColour(InputBoxState& state, HWND dialog, UINT message, HDC dc, HWND control) {
-  if (state.settings.text_color != 0) SetTextColor(dc, state.settings.text_color);
-  SetBkMode(dc, TRANSPARENT);
-  if (message == WM_CTLCOLORDLG && !state.texts.title_taken) {
-    state.texts.title = ConvertInputText(FullWindowText(dialog), state.settings.input_coding);
-    state.texts.title_has_count = HasCountPlaceholder(state.texts.title);
-    state.texts.title_taken = true;
-    SetTextThroughDefaultProcedure(dialog, state.texts.title);
-  }
-  if (message == WM_CTLCOLORSTATIC && !state.texts.prompt_taken) {
-    if (state.font.Get() == nullptr) state.font.Reset(CreateFontEx(dialog, "Tahoma", 8, 0, 0, 0, 0));
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font.Get()), FALSE);
-    state.texts.prompt = ConvertInputText(FullWindowText(control), state.settings.input_coding);
-    state.texts.prompt_has_count = HasCountPlaceholder(state.texts.prompt);
-    state.texts.prompt_taken = true;
-    SetTextThroughDefaultProcedure(control, state.texts.prompt);
-  }
-  if (message == WM_CTLCOLORBTN) RelabelButton(state, control);
-  if (state.settings.back_color != 0) {
-    if (state.background.Get() == nullptr) state.background.Reset(CreateSolidBrush(state.settings.back_color));
-    return state.background.Get();
-  }
-  if (message == WM_CTLCOLORSTATIC && state.settings.text_color != 0) return GetSysColorBrush(COLOR_BTNFACE);
-  return nullptr;
-}
+ private:
+  InputBoxSettings settings_;
+  HFONT font_;  // the caller's
+};
 
-void OnTimer(InputBoxState& state, HWND dialog) {
-  ++state.elapsed;
-  if (state.settings.time_out < 0 || state.elapsed <= state.settings.time_out) {
-    const LONG remaining = state.settings.time_out - state.elapsed;
-    ShowRemaining(dialog, state.settings.counter_control, remaining);
-    if (state.texts.title_has_count) SetTextThroughDefaultProcedure(dialog, FormatCount(state.texts.title, remaining));
-    if (state.texts.prompt_has_count) SetControlTextRedrawn(dialog, kInputBoxPrompt, FormatCount(state.texts.prompt, remaining));
-    CallOnTick(state.settings.on_tick, 0, dialog, state.timer.Id(), state.settings.time_out, state.elapsed);
-    return;
+// One customised input box.
+class InputBoxDialog : public CustomisedDialog {
+ public:
+  explicit InputBoxDialog(InputBoxHook* hook)
+      : CustomisedDialog(hook, hook->Font(), CountdownOf(hook->Settings()), false),
+        input_hook_(hook),
+        settings_(hook->Settings()) {
+    activated_ = hook->activated;
   }
-  state.timer.Kill();
-  EnableControls(dialog, state.settings.disabled_buttons);
-  if (!PressButton(dialog, state.settings.default_button)) {
-    SetControlTextRedrawn(dialog, kInputBoxPrompt, MissingButtonText(state.settings.default_button));
-  }
-}
 
-void OnDestroy(InputBoxState& state) {
-  if (state.timer.Running()) state.timer.Kill();
-  state.elapsed = 0;
-  state.font.Reset();
-  if (state.unicode_edit != nullptr) DestroyWindow(state.unicode_edit);
-  state.unicode_edit = nullptr;
-  state.own_edit = nullptr;
-  state.background.Reset();
-  state.texts = ShownTexts{};
-}
-
-// Handles what the customised box changes; false passes the message on to the dialog's own
-// procedure, as does a failure.
-bool HandleBoxMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  InputBoxState& state = State();
-  switch (message) {
-    case WM_CREATE:
-      if (state.settings.interval > 0) {
-        state.elapsed = 0;
-        state.timer.Start(dialog, RandomTimerId(), static_cast<UINT>(state.settings.interval));
+ protected:
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    switch (message) {
+      case WM_CREATE:
+        if (countdown_.interval > 0) StartCountdown(0);
+        return false;
+      case WM_COMMAND:
+        OnCommand(wparam);
+        return false;
+      case WM_SHOWWINDOW:
+        OnShowWindow();
+        return false;
+      case WM_CTLCOLOREDIT:
+        if (own_edit_ == nullptr) OnFirstEditColour(reinterpret_cast<HWND>(lparam));
+        return false;
+      case WM_CTLCOLORDLG:
+      case WM_CTLCOLORBTN:
+      case WM_CTLCOLORSTATIC: {
+        HBRUSH brush = OnControlColour(message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        result = reinterpret_cast<LRESULT>(brush);
+        return brush != nullptr;
       }
-      return false;
-    case WM_COMMAND:
-      OnCommand(state, wparam);
-      return false;
-    case WM_SHOWWINDOW:
-      OnShowWindow(state, dialog);
-      return false;
-    case WM_CTLCOLOREDIT:
-      if (state.own_edit == nullptr) OnFirstEditColour(state, dialog, reinterpret_cast<HWND>(lparam));
-      return false;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-      HBRUSH brush = OnControlColour(state, dialog, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-      result = reinterpret_cast<LRESULT>(brush);
-      return brush != nullptr;
+      default:
+        return false;
     }
-    case WM_ACTIVATE:
-      if (state.activated) {
-        result = 0;
-        return true;
-      }
-      DisableControls(dialog, state.settings.disabled_buttons);
-      state.activated = true;
-      return false;
-    case WM_TIMER:
-      result = 0;
-      OnTimer(state, dialog);
-      return true;
-    case WM_DESTROY:
-      OnDestroy(state);
-      return false;
-    default:
-      return false;
   }
+
+  void OnFirstActivation() override {
+    DisableNamedButtons();
+    activated_ = true;
+    if (InputBoxHook* hook = Hook()) hook->activated = true;
+  }
+
+  void ShowTick(LONG remaining) override {
+    if (texts_.title_has_count) SetTextThroughDefaultProcedure(dialog_, FormatCount(texts_.title, remaining));
+    if (texts_.prompt_has_count) SetControlTextRedrawn(dialog_, kInputBoxPrompt, FormatCount(texts_.prompt, remaining));
+  }
+
+  void ShowMissingButton(const std::u16string& text) override {
+    SetControlTextRedrawn(dialog_, kInputBoxPrompt, text);
+  }
+
+  void OnDestroy() override {
+    if (unicode_edit_ != nullptr) DestroyWindow(unicode_edit_);
+    unicode_edit_ = nullptr;
+    own_edit_ = nullptr;
+  }
+
+ private:
+  // The hook that took this box, while it is active.
+  InputBoxHook* Hook() const { return hook_ != nullptr ? input_hook_ : nullptr; }
+
+  void GivePasswordCharacter(HWND edit) const {
+    if (!settings_.password.empty()) SendMessageW(edit, EM_SETPASSWORDCHAR, settings_.password[0], 0);
+  }
+
+  void OnCommand(WPARAM wparam) {
+    if (HIWORD(wparam) != 0) return;
+    if (timer_.Running()) {
+      timer_.Kill();
+      elapsed_ = 0;
+    }
+    InputBoxHook* hook = Hook();
+    if (hook == nullptr) return;
+    if (LOWORD(wparam) == IDOK) {
+      hook->answer = EditText(unicode_edit_ != nullptr ? unicode_edit_ : own_edit_);
+    } else {
+      hook->answer.clear();
+    }
+  }
+
+  void OnShowWindow() {
+    RECT box{};
+    GetWindowRect(dialog_, &box);
+    RECT owner{};
+    GetWindowRect(GetWindow(dialog_, GW_OWNER), &owner);
+    LONG left = box.left;
+    LONG top = box.top;
+    if (settings_.center_horizontal) left = owner.left + ((owner.right - owner.left) - (box.right - box.left)) / 2;
+    if (settings_.center_vertical) top = owner.top + ((owner.bottom - owner.top) - (box.bottom - box.top)) / 2;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    SetWindowPos(dialog_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  }
+
+  // The dialog's own edit asks for its colours: the Unicode edit goes over it, once per hook.
+  void OnFirstEditColour(HWND edit) {
+    own_edit_ = edit;
+    InputBoxHook* hook = Hook();
+    if (hook == nullptr || hook->edit_made) {
+      // A later box under the same hook keeps its own edit.
+      GivePasswordCharacter(edit);
+      return;
+    }
+    hook->edit_made = true;
+    RECT rect{};
+    GetWindowRect(edit, &rect);
+    unicode_edit_ = CreateUnicodeEdit(dialog_, rect.left, rect.top, rect.right, rect.bottom, u"");
+    const std::u16string default_text = FullWindowText(edit);
+    if (unicode_edit_ == nullptr) {
+      GivePasswordCharacter(edit);
+      return;
+    }
+    SetText(unicode_edit_, default_text);
+    SendMessageW(unicode_edit_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    GivePasswordCharacter(unicode_edit_);
+    ShowWindow(edit, SW_HIDE);
+    if (!default_text.empty()) SendMessageW(unicode_edit_, EM_SETSEL, 0, -1);
+    SetFocus(unicode_edit_);
+  }
+
+  void RelabelButton(HWND button) const {
+    wchar_t text[kLongestButtonText + 1] = {};
+    GetWindowTextW(button, text, kLongestButtonText + 1);
+    const std::u16string_view current = AsUtf16(text);
+    const std::u16string* caption = nullptr;
+    if (current == u"OK") caption = &settings_.caption_ok;
+    if (current == u"Cancel") caption = &settings_.caption_cancel;
+    if (current == u"&Help") caption = &settings_.caption_help;
+    if (caption != nullptr && !caption->empty()) SetText(button, *caption);
+  }
+
+  HBRUSH OnControlColour(UINT message, HDC dc, HWND control) {
+    if (settings_.text_color != 0) SetTextColor(dc, settings_.text_color);
+    SetBkMode(dc, TRANSPARENT);
+    if (message == WM_CTLCOLORDLG && !texts_.title_taken) {
+      texts_.title = ConvertInputText(FullWindowText(dialog_), settings_.input_coding);
+      texts_.title_has_count = HasCountPlaceholder(texts_.title);
+      texts_.title_taken = true;
+      SetTextThroughDefaultProcedure(dialog_, texts_.title);
+    }
+    if (message == WM_CTLCOLORSTATIC && !texts_.prompt_taken) {
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(TextFont()), FALSE);
+      texts_.prompt = ConvertInputText(FullWindowText(control), settings_.input_coding);
+      texts_.prompt_has_count = HasCountPlaceholder(texts_.prompt);
+      texts_.prompt_taken = true;
+      SetTextThroughDefaultProcedure(control, texts_.prompt);
+    }
+    if (message == WM_CTLCOLORBTN) RelabelButton(control);
+    if (HBRUSH brush = BackgroundBrush(settings_.back_color)) return brush;
+    if (message == WM_CTLCOLORSTATIC && settings_.text_color != 0) return GetSysColorBrush(COLOR_BTNFACE);
+    return nullptr;
+  }
+
+  InputBoxHook* input_hook_;
+  InputBoxSettings settings_;
+  ShownTexts texts_;
+  HWND unicode_edit_ = nullptr;
+  HWND own_edit_ = nullptr;
+};
+
+std::unique_ptr<CustomisedDialog> InputBoxHook::Customise() { return std::make_unique<InputBoxDialog>(this); }
+
+std::unique_ptr<InputBoxHook>& ActiveHook() {
+  static std::unique_ptr<InputBoxHook> hook;
+  return hook;
 }
 
 }  // namespace
 
 void StartInputBoxHook(const TInputBoxSetup& setup, LONG input_type) {
-  InputBoxState& state = State();
-  ClearState(state);
-  state.settings = SettingsFrom(setup, input_type & 0xFF);
-  state.font.Reset(reinterpret_cast<LONG_PTR>(setup.Font) > 0 ? setup.Font : nullptr);
-  state.hook.Install(WH_CALLWNDPROC, InputBoxHookProc, ActiveWindowModule());
+  ActiveHook().reset();
+  auto hook = std::make_unique<InputBoxHook>(SettingsFrom(setup, input_type & 0xFF), setup.Font);
+  hook->Install(InputBoxHookProc);
+  ActiveHook() = std::move(hook);
 }
 
 std::u16string StopInputBoxHook() {
-  InputBoxState& state = State();
-  state.hook.Remove();
-  std::u16string answer = std::move(state.answer);
-  ClearState(state);
-  return answer;
+  std::unique_ptr<InputBoxHook> hook = std::move(ActiveHook());
+  return hook != nullptr ? std::move(hook->answer) : std::u16string();
 }
 
 LRESULT InputBoxHookCall(int code, WPARAM wparam, LPARAM lparam) {
-  return SubclassCreatedDialogs(code, wparam, lparam, State().hook.Get(), Subclassed(), InputBoxProc);
+  return BoxHook::HookCall(InputBoxHooks(), code, wparam, lparam, InputBoxProc);
 }
 
 LRESULT InputBoxWindowCall(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  return HandleSubclassedMessage(dialog, message, wparam, lparam, Subclassed(), HandleBoxMessage);
+  return CustomisedDialog::WindowCall(dialog, message, wparam, lparam);
 }
 
 HWND CreateUnicodeEdit(HWND parent, LONG left, LONG top, LONG right, LONG bottom, std::u16string_view text) {

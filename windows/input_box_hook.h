@@ -2,6 +2,11 @@
 // customised: title and prompt converted from the input coding, new button captions, colours, a
 // font, buttons held disabled, centring, a countdown, and a Unicode rich edit over the dialog's
 // own edit whose text is the answer when OK is pressed.
+//
+// The hook takes one input box at a time (windows/box_hook.h); each box keeps its own state
+// (windows/customised_dialog.h), while the answer, and the steps done once per hook (the Unicode
+// edit, disabling buttons), are the hook's. The setup's font is the caller's: used for the prompt,
+// never deleted (Tahoma 8 pt, made and deleted by the box, when it is 0 or no font).
 #pragma once
 
 #include <windows.h>
@@ -23,7 +28,9 @@ void StartInputBoxHook(const TInputBoxSetup& setup, LONG input_type);
 // Removes the hook and returns the answer: the text typed when OK closed the box, else empty.
 std::u16string StopInputBoxHook();
 
-// The hook procedure and the input box's window procedure.
+// The hook procedure and the input box's window procedure (the InputBoxHookProc and InputBoxProc
+// exports): the library's part runs under a guard of its own, the next hook and the dialog's
+// previous procedure are called as foreign code (frame/fault_guard.h).
 LRESULT InputBoxHookCall(int code, WPARAM wparam, LPARAM lparam);
 LRESULT InputBoxWindowCall(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 

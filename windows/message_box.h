@@ -12,7 +12,11 @@ namespace tdl {
 
 // Shows a customised message box owned by the active window (or by the countdown's owner) and
 // returns the ID of the button that closed it, 0 when it could not be shown. `buttons` is the
-// MessageBoxW style; colours of 0 are none; the font becomes the box's own (0: Tahoma 8 pt).
+// MessageBoxW style; colours of 0 are none; `font` is the caller's font for the message text,
+// used and never deleted (Tahoma 8 pt when it is 0 or no font). The box is customised by a hook
+// of its own and leaves the boxes around it alone: it can be shown from inside another box (a
+// countdown's tick) without disturbing that box. The workbook's hook is stopped first unless a
+// box it customised is still up.
 LONG ShowMsgBoxW(std::u16string_view prompt, UINT buttons, std::u16string_view title, LONG input_type,
                  COLORREF text_color = 0, COLORREF back_color = 0, HFONT font = nullptr,
                  const TMsgTimerStruct* countdown = nullptr);

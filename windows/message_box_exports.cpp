@@ -4,7 +4,6 @@
 
 #include "frame/boundary.h"
 #include "frame/export.h"
-#include "frame/text.h"
 #include "frame/variant_args.h"
 #include "windows/button_caption_list.h"
 #include "windows/core/input_coding.h"
@@ -71,9 +70,7 @@ TDL_EXPORT(LONG, MsgBoxTimer,
 TDL_EXPORT(LONG, MsgBoxEx, (VARIANT prompt, LONG buttons, VARIANT title)) {
   return ScalarExport<LONG>(0, [&] {
     CurrentButtonCaptions().EnsureList();
-    const MsgBoxTexts texts = SetMsgBoxTexts(MessageText(title), MessageText(prompt));
-    return MessageBoxW(GetActiveWindow(), AsWide(texts.message.c_str()), AsWide(texts.title.c_str()),
-                       static_cast<UINT>(buttons));
+    return ShowMessageBoxUnderWorkbookHook(MessageText(title), MessageText(prompt), static_cast<UINT>(buttons));
   });
 }
 

@@ -33,6 +33,23 @@ class TestObject : public IDispatch {
   std::optional<std::u16string> default_value_;
 };
 
+// An object whose default property runs `act` instead of answering: a fault, a deep recursion, ...
+class MisbehavingObject : public TestObject {
+ public:
+  using Act = void (*)();
+  explicit MisbehavingObject(Act act) : TestObject(u"never"), act_(act) {}
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    act_();
+    return S_OK;
+  }
+
+ private:
+  Act act_;
+};
+
+// Writes to address 0: an access violation.
+inline void FaultOnWrite() { *static_cast<volatile int*>(nullptr) = 0; }
+
 // A Variant holding `object` (with a reference of its own).
 inline VARIANT ObjectVariant(IDispatch* object) {
   VARIANT v;

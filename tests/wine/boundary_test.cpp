@@ -87,3 +87,84 @@ TEST(Boundary, ObjectArgumentsAreReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tdl;
+using namespace tdl::host;
+
+std::u16string AmountWithUnit(IDispatch* unit) {
+  ScopedVariant arg(ObjectVariant(unit));
+  ScopedVariant result;
+  VbaCall("USD").Double(5).Variant(*arg).IntoVariant(result.Get());
+  return TextOf(*result);
+}
+
+uint16_t FpuControlWord() {
+  uint16_t word;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+void SetFpuControlWord(uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+uint32_t SseControl() {
+  uint32_t word;
+  __asm__ volatile("stmxcsr %0" : "=m"(word));
+  return word;
+}
+void SetSseControl(uint32_t word) { __asm__ volatile("ldmxcsr %0" : : "m"(word)); }
+
+// a + b on the x87 unit, as the caller's own code would compute it.
+double X87Sum(double a, double b) {
+  double sum;
+  __asm__ volatile("fldl %1\n\tfaddl %2\n\tfstpl %0" : "=m"(sum) : "m"(a), "m"(b));
+  return sum;
+}
+
+// Leaves the x87 register stack full, another rounding and precision in force, and the SSE unit
+// rounding toward zero, then faults.
+void FaultWithTheFpuDirty() {
+  const uint16_t truncating = 0x0C7F;
+  const uint32_t sse_truncating = 0x7F80;
+  __asm__ volatile("fldcw %0\n\tldmxcsr %1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfldpi\n\tfldpi\n\tfldpi\n\tfldpi"
+                   :
+                   : "m"(truncating), "m"(sse_truncating));
+  FaultOnWrite();
+}
+
+TEST(Boundary, AfterAFaultWithTheFpuDirtyTheCallersArithmeticIsRight) {
+  const uint16_t caller_word = 0x027F;  // double precision, round to nearest, all masked
+  const uint32_t caller_sse = 0x1F80;
+  const uint16_t saved_word = FpuControlWord();
+  const uint32_t saved_sse = SseControl();
+  SetFpuControlWord(caller_word);
+  SetSseControl(caller_sse);
+  MisbehavingObject object(FaultWithTheFpuDirty);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(AmountWithUnit(&object), u"#VALUE");
+    EXPECT_EQ(FpuControlWord(), caller_word);
+    EXPECT_EQ(SseControl(), caller_sse);
+    EXPECT_EQ(X87Sum(0.1, 0.2), 0.30000000000000004) << "round " << round;
+    EXPECT_EQ(X87Sum(1e300, 1.0), 1e300);
+  }
+  SetFpuControlWord(saved_word);
+  SetSseControl(saved_sse);
+}
+
+// Recurses until the stack overflows.
+volatile int g_never = -1;
+int Recurse(int depth) {
+  if (depth == g_never) return 0;
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return Recurse(depth + 1) + frame[0];
+}
+void OverflowTheStack() { Recurse(0); }
+
+TEST(Boundary, EveryStackOverflowIsContainedNotOnlyTheFirst) {
+  MisbehavingObject object(OverflowTheStack);
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(AmountWithUnit(&object), u"#VALUE") << "overflow " << round;
+  TestObject fine(u"x");
+  EXPECT_EQ(AmountWithUnit(&fine), u"Five x only.");
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
 #include "vietnamese/core/conversions.h"
 
@@ -196,7 +197,23 @@ TEST_F(ButtonCaptionsTest, SetButtonTextArrRefusesWhatIsNotAnArrayOfVariants) {
 
   ScopedVariant empty_array = VariantArray({{0, 0}}, {});
   EXPECT_EQ(SetFromArray(empty_array.Get()), -1);
-  EXPECT_EQ(Caption(1), u"Loi") << "an empty array leaves an empty list";
+  EXPECT_EQ(Caption(1), Tcvn3(u"&Chấp nhận")) << "an empty array changes nothing";
+}
+
+// The array is read locked; an element that faults fails the call, and the caller's array is
+// unlocked again (VBA could not ReDim or Erase it otherwise) and the captions are unchanged.
+TEST_F(ButtonCaptionsTest, SetButtonTextArrWithAFaultingElementLeavesTheArrayUnlockedAndTheListAsItWas) {
+  MisbehavingObject object(FaultOnWrite);  // its default member faults
+  ScopedVariant first = Text(u"First");
+  ScopedVariant element(ObjectVariant(&object));
+  ScopedVariant captions = VariantArray({{2, 0}}, {*first, *element});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(SetFromArray(captions.Get()), -1);
+    EXPECT_EQ(V_ARRAY(captions.Get())->cLocks, 0u) << "round " << round;
+    EXPECT_EQ(Caption(1), Tcvn3(u"&Chấp nhận"));
+  }
+  EXPECT_EQ(SafeArrayDestroy(V_ARRAY(captions.Get())), S_OK);
+  V_VT(captions.Get()) = VT_EMPTY;
 }
 
 TEST_F(ButtonCaptionsTest, SaveButtonsThenDefaultsThenRestoreButtonsGivesTheListBackOnce) {

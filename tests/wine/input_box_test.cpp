@@ -13,6 +13,7 @@
 
 #include "frame/text.h"
 #include "tests/double/vba_input_box.h"
+#include "tests/double/vba_msg_box.h"
 #include "tests/host/dialog_driver.h"
 #include "tests/host/vba_host.h"
 #include "tests/host/vba_records.h"
@@ -478,7 +479,7 @@ TEST_F(InputBoxTest, DisabledButtonsComeBackAtTimeOutAndASecondBoxKeepsItsOwnEdi
   EXPECT_EQ(StopHook(), u"abc");
 }
 
-TEST_F(InputBoxTest, ColoursAndTheFontApplyAndTheBoxDeletesTheFont) {
+TEST_F(InputBoxTest, ColoursAndTheFontApplyAndTheFontStaysTheCallers) {
   HFONT font = CreateFontW(-14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
   InputBoxSetup setup;
@@ -507,7 +508,8 @@ TEST_F(InputBoxTest, ColoursAndTheFontApplyAndTheBoxDeletesTheFont) {
   EXPECT_EQ(prompt_font, font);
   EXPECT_EQ(background, RGB(255, 240, 220));
   EXPECT_EQ(text_colour, RGB(120, 0, 0));
-  EXPECT_EQ(GetObjectType(font), 0u) << "the box deletes the prompt's font";
+  EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "the caller's font is not deleted";
+  DeleteObject(font);
 }
 
 TEST_F(InputBoxTest, CustomisedInputBoxForTheDocumentation) {
@@ -560,10 +562,12 @@ TEST_F(InputBoxTest, ASetupThatCannotBeReadStartsNoHook) {
 }
 
 TEST_F(InputBoxTest, TheHookAndWindowProceduresAreExportsThatWorkAsCalled) {
-  // The hook procedure sub-classes a dialog being created with the exported window procedure.
+  // With a hook started, the hook procedure sub-classes a dialog being created with the exported
+  // window procedure.
   const tdl::office::DialogTemplate layout = tdl::office::VbaInputBoxTemplate();
   HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), nullptr, nullptr, 0);
   const LONG_PTR own_procedure = GetWindowLongPtrW(dialog, GWLP_WNDPROC);
+  StartHook(InputBoxSetup{});
   CWPSTRUCT call{0, 0, WM_CREATE, dialog};
   EXPECT_EQ(VbaCall("InputBoxHookProc").Long(HC_ACTION).Long(0).Pointer(&call).Scalar(), 0u);
   EXPECT_EQ(GetWindowLongPtrW(dialog, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(Export("InputBoxProc")));
@@ -591,6 +595,74 @@ TEST_F(InputBoxTest, TheHookAndWindowProceduresAreExportsThatWorkAsCalled) {
   DestroyWindow(other);
   DestroyWindow(dialog);
   EXPECT_NE(own_procedure, 0);
+  StopHook();
+  // Without a hook no dialog is taken: there is no call to customise it for.
+  HWND loose = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), nullptr, nullptr, 0);
+  CWPSTRUCT loose_call{0, 0, WM_CREATE, loose};
+  VbaCall("InputBoxHookProc").Long(HC_ACTION).Long(0).Pointer(&loose_call).Scalar();
+  EXPECT_EQ(GetWindowLongPtrW(loose, GWLP_WNDPROC), own_procedure);
+  DestroyWindow(loose);
+}
+
+// A box shown from the tick callback while the input box is up: with the old single state it was
+// sub-classed as well, and its end destroyed the input box's Unicode edit (and the typed answer).
+struct NestedFromTick {
+  static inline bool library = false;
+  static inline bool shown = false;
+  static inline int nested_result = 0;
+  static void __stdcall Tick(LONG, HWND, LONG, LONG, LONG) {
+    if (shown) return;
+    shown = true;
+    if (library) {
+      ScopedVariant prompt = Text(u"Bên trong");
+      ScopedVariant title = Text(u"Hộp lồng");
+      nested_result = static_cast<int>(VbaCall("MsgBoxW")
+                                           .Variant(*prompt)
+                                           .Long(MB_OK)
+                                           .Variant(*title)
+                                           .Long(kStrUnicode)
+                                           .Long(0)
+                                           .Long(0)
+                                           .Long(0)
+                                           .Scalar());
+    } else {
+      nested_result = tdl::office::VbaMsgBox(u"Bên trong", MB_OK, u"Hộp lồng");
+    }
+  }
+};
+
+TEST_F(InputBoxTest, ABoxShownFromTheTickIsLeftAloneAndTheInputBoxKeepsItsEditAndAnswer) {
+  for (const bool library : {false, true}) {
+    NestedFromTick::library = library;
+    NestedFromTick::shown = false;
+    NestedFromTick::nested_result = 0;
+    InputBoxSetup setup;
+    setup.interval = 100;
+    setup.time_out = -1;
+    setup.on_tick = reinterpret_cast<void*>(&NestedFromTick::Tick);
+    StartHook(setup);
+    std::u16string nested_ok;
+    bool edit_after = false;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      DrivenDialog nested = session.Next();
+      if (!nested) return;
+      nested_ok = nested.Text(IDOK);
+      nested.Click(IDOK);
+      box.Expect([&] { return !nested.Open(); }, "the nested box to close");
+      edit_after = box.Item(kUnicodeEdit) != nullptr;
+      if (edit_after) box.Type(box.Item(kUnicodeEdit), u"Lê Thị Hồng");
+      box.Click(IDOK);
+    });
+    VbaInputBox(u"Tên:", u"Hỏi", u"");
+    driver.Finish();
+    EXPECT_EQ(NestedFromTick::nested_result, IDOK) << "library " << library;
+    // VBA's box is left alone; the library's is customised by its own call.
+    EXPECT_EQ(nested_ok, library ? u"&Chấp nhận" : u"OK") << "library " << library;
+    EXPECT_TRUE(edit_after) << "library " << library;
+    EXPECT_EQ(StopHook(), u"Lê Thị Hồng") << "library " << library;
+  }
 }
 
 }  // namespace

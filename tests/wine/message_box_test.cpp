@@ -15,6 +15,7 @@
 #include "tests/double/vba_msg_box.h"
 #include "tests/host/dialog_driver.h"
 #include "tests/host/message_box_observer.h"
+#include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
 #include "tests/host/vba_records.h"
 #include "vietnamese/core/conversions.h"
@@ -437,7 +438,7 @@ TEST_F(MsgBoxTest, TextColourAloneUsesTheButtonFaceBrushForTexts) {
   EXPECT_EQ(static_brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)));
 }
 
-TEST_F(MsgBoxTest, TheFontGivenIsTheMessageFontAndIsDeletedWithTheBox) {
+TEST_F(MsgBoxTest, TheFontGivenIsTheMessageFontAndStaysTheCallers) {
   HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, TRUE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Courier New");
   ASSERT_NE(font, nullptr);
@@ -451,7 +452,8 @@ TEST_F(MsgBoxTest, TheFontGivenIsTheMessageFontAndIsDeletedWithTheBox) {
   CallMsgBoxW(u"Phông chữ riêng", MB_OK, u"Tandelo", kStrUnicode, 0, 0, font);
   driver.Finish();
   EXPECT_EQ(shown, font);
-  EXPECT_EQ(GetObjectType(font), 0u) << "the box owns the font it was given";
+  EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "the caller's font is not deleted";
+  DeleteObject(font);
 }
 
 TEST_F(MsgBoxTest, TitleShowsItsPlaceholderUntilTheFirstTick) {
@@ -974,7 +976,7 @@ int32_t CallChangeMsgIcon(const VARIANT& icon, HWND dialog) {
       VbaCall("ChangeMsgIcon").Variant(icon).Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(dialog))).Scalar());
 }
 
-TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysTheOneBefore) {
+TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysOnlyTheIconsItLoaded) {
   ModelessWindowsBox box;
   ASSERT_NE(box.Handle(), nullptr);
   HICON mine = CopyIcon(LoadIconW(nullptr, IDI_WARNING));
@@ -985,16 +987,17 @@ TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysTh
   const int32_t from_file = CallChangeMsgIcon(*Text(Utf16(path)), box.Handle());
   EXPECT_NE(from_file, 0);
   EXPECT_EQ(AsLong(box.Shown()), from_file);
-  EXPECT_FALSE(IconAlive(mine)) << "the icon shown before is destroyed";
+  EXPECT_TRUE(IconAlive(mine)) << "a handle the caller gave stays the caller's";
 
   HICON other = CopyIcon(LoadIconW(nullptr, IDI_ERROR));
   EXPECT_EQ(CallChangeMsgIcon(*Int(AsLong(other)), box.Handle()), AsLong(other));
   EXPECT_EQ(box.Shown(), other);
-  EXPECT_FALSE(IconAlive(reinterpret_cast<HICON>(static_cast<intptr_t>(from_file)))) << "the file's icon goes too";
+  EXPECT_FALSE(IconAlive(reinterpret_cast<HICON>(static_cast<intptr_t>(from_file)))) << "the file's icon is the library's";
 
   // A text that names no file is an icon resource of the library; it has none of that name.
   EXPECT_EQ(CallChangeMsgIcon(*Text(u"TANDELO_NO_SUCH_ICON"), box.Handle()), 0);
-  EXPECT_FALSE(IconAlive(other));
+  EXPECT_TRUE(IconAlive(other));
+  EXPECT_TRUE(IconAlive(mine));
   EXPECT_EQ(box.Shown(), other) << "nothing was sent for an icon that was not found";
 
   // Any other Variant is read as a 32-bit handle; only integers are destroyed later.
@@ -1006,6 +1009,8 @@ TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysTh
   EXPECT_EQ(box.Shown(), third);
   EXPECT_EQ(CallChangeMsgIcon(*Null(), box.Handle()), 0);
   DestroyIcon(third);
+  DestroyIcon(other);
+  DestroyIcon(mine);
 
   // A file that holds no icon shows none.
   const std::wstring not_an_icon = WriteTemporaryFile(L"tandelo_not_an_icon.ico", "text");
@@ -1114,6 +1119,340 @@ TEST_F(MsgBoxTest, FailuresShowNoBoxAndReturnZero) {
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].text, Tcvn3(u"Thô"));
   EXPECT_EQ(boxes.Seen()[0].buttons[0].text, u"OK");
+}
+
+// --- Boxes inside boxes, hostile handles, and faults that are not the library's ---
+
+// Shows one nested box from the first tick: VBA's own MsgBox, or the library's MsgBoxW.
+struct NestedBox {
+  static inline bool library = false;
+  static inline bool shown = false;
+  static inline int result = 0;
+  static void __stdcall Tick(LONG, HWND, LONG, LONG, LONG) {
+    if (shown) return;
+    shown = true;
+    if (library) {
+      result = static_cast<int>(CallMsgBoxW(Tcvn3(u"Hộp trong"), MB_OK, Tcvn3(u"Lồng"), kStrTcvn3));
+    } else {
+      result = VbaMsgBox(u"Inner", MB_OK, u"Nested");
+    }
+  }
+};
+
+// The outer box counts down while a box shown from its tick is up and after it has gone: its
+// state (fonts, timer, texts) is its own, the nested box does not take it over.
+TEST_F(MsgBoxTest, ABoxShownFromTheTickLeavesTheCountdownBoxIntact) {
+  for (const bool library : {false, true}) {
+    NestedBox::library = library;
+    NestedBox::shown = false;
+    NestedBox::result = 0;
+    Countdown countdown;
+    countdown.time_out = 12;
+    countdown.interval = 150;
+    countdown.default_button = IDOK;
+    countdown.on_tick = reinterpret_cast<void*>(&NestedBox::Tick);
+    struct Seen {
+      std::u16string nested_title, nested_ok;
+      DWORD font_type_after = 0;
+      bool closed_itself = false;
+    } seen;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog outer = session.Next();
+      if (!outer) return;
+      DrivenDialog nested = session.Next();
+      if (!nested) return;
+      nested.Expect([&] { return !nested.Title().empty(); }, "the nested title");
+      seen.nested_title = nested.Title();
+      seen.nested_ok = nested.Text(IDOK);
+      nested.Click(IDOK);
+      outer.Expect([&] { return !nested.Open(); }, "the nested box to close");
+      seen.font_type_after = outer.Open() ? GetObjectType(outer.Font(kText)) : 0;
+      seen.closed_itself = outer.Expect([&] { return !outer.Open(); }, "the outer box to time out", 15000);
+    });
+    const uint32_t pressed = CallMsgBoxTimer(countdown, u"Ngoài %d", MB_OKCANCEL, u"Đếm ngược");
+    driver.Finish();
+    EXPECT_EQ(pressed, static_cast<uint32_t>(IDOK)) << "library " << library;
+    EXPECT_EQ(NestedBox::result, IDOK);
+    EXPECT_TRUE(seen.closed_itself);
+    EXPECT_EQ(seen.font_type_after, static_cast<DWORD>(OBJ_FONT)) << "the outer box's font is still alive";
+    if (library) {
+      EXPECT_EQ(seen.nested_title, u"Lồng") << "a nested library box is customised by its own call";
+      EXPECT_EQ(seen.nested_ok, u"&Chấp nhận");
+    } else {
+      EXPECT_EQ(seen.nested_title, u"Nested") << "VBA's box inside the library's is left alone";
+      EXPECT_EQ(seen.nested_ok, u"OK");
+    }
+  }
+}
+
+// A workbook hook serves one box at a time: a box from its box's tick is left alone by it (VBA's
+// MsgBox stays plain, a MsgBoxW is customised by its own call and does not end the hook whose box
+// is still up), the hooked box counts on, and the next box afterwards is taken afresh.
+TEST_F(MsgBoxTest, AWorkbookHookLeavesABoxFromItsTickAloneAndTakesTheNextBoxAfresh) {
+  for (const bool library : {false, true}) {
+    NestedBox::library = library;
+    NestedBox::shown = false;
+    VbaRecord setup(88);
+    Countdown countdown;
+    countdown.time_out = 10;
+    countdown.interval = 150;
+    countdown.default_button = IDOK;
+    countdown.on_tick = reinterpret_cast<void*>(&NestedBox::Tick);
+    setup.Long(16, 0).Long(20, 0).Long(24, 0).Byte(28, kStrTcvn3);
+    countdown.WriteInto(setup, 32);
+    VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+    std::u16string nested_title, next_title;
+    bool closed_itself = false;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog outer = session.Next();
+      if (!outer) return;
+      DrivenDialog nested = session.Next();
+      if (!nested) return;
+      nested.Expect([&] { return !nested.Title().empty(); }, "the nested title");
+      nested_title = nested.Title();
+      nested.Click(IDOK);
+      closed_itself = outer.Expect([&] { return !outer.Open(); }, "the hooked box to time out", 15000);
+      DrivenDialog next = session.Next();
+      if (!next) return;
+      next.Expect([&] { return next.Title() == u"Sau đó"; }, "the next box's converted title");
+      next_title = next.Title();
+      next.Click(IDOK);
+    });
+    EXPECT_EQ(VbaMsgBox(Tcvn3(u"Đếm"), MB_OKCANCEL, Tcvn3(u"Trước")), IDOK);
+    NestedBox::shown = true;  // no nested box from the next one
+    EXPECT_EQ(VbaMsgBox(Tcvn3(u"Lần sau"), MB_OKCANCEL, Tcvn3(u"Sau đó")), IDOK);
+    driver.Finish();
+    VbaCall("StopHookMsgBox").Procedure();
+    EXPECT_TRUE(closed_itself) << "library " << library;
+    EXPECT_EQ(nested_title, library ? u"Lồng" : u"Nested") << "library " << library;
+    EXPECT_EQ(next_title, u"Sau đó") << "library " << library;
+  }
+}
+
+// A tick callback declared with three arguments instead of five removes too few bytes: the
+// countdown stops and the user is told, instead of running on with the stack pointer off.
+int g_wrong_ticks = 0;
+void __stdcall WrongTick(LONG, HWND, LONG) { ++g_wrong_ticks; }
+
+TEST_F(MsgBoxTest, ATickCallbackWithTheWrongArgumentsStopsTheCountdownAndIsReported) {
+  g_wrong_ticks = 0;
+  Countdown countdown;
+  countdown.time_out = 3;
+  countdown.interval = 100;
+  countdown.default_button = IDOK;
+  countdown.on_tick = reinterpret_cast<void*>(&WrongTick);
+  std::u16string report_title, report_text;
+  bool stayed_open = false;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    DrivenDialog report = session.Next();
+    if (!report) return;
+    report_title = report.Title();
+    report_text = report.Text(kText);
+    report.Click(IDOK);
+    box.Expect([&] { return !report.Open(); }, "the report to close");
+    Sleep(800);  // the countdown would have pressed OK by now
+    stayed_open = box.Open();
+    box.Click(IDCANCEL);
+  });
+  const uint32_t pressed = CallMsgBoxTimer(countdown, u"Sai", MB_OKCANCEL, u"OnTick");
+  driver.Finish();
+  EXPECT_EQ(g_wrong_ticks, 1);
+  EXPECT_EQ(report_title, u"Loi OnTick");
+  EXPECT_NE(report_text.find(u"OnTick"), std::u16string::npos);
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(pressed, static_cast<uint32_t>(IDCANCEL));
+}
+
+// A fault in the library's own code while its box is up (here reading the default value of an
+// icon object that faults, at the box's activation) is contained by the box's own guard, near
+// the fault: the box stays up and closes through its modal loop, and the hook serves on.
+TEST_F(MsgBoxTest, AFaultInTheLibrarysOwnCodeWhileTheBoxIsUpIsContainedByTheBox) {
+  MisbehavingObject object(FaultOnWrite);
+  {
+    ScopedVariant icon(ObjectVariant(&object));
+    const VbaRecord setup = MsgBoxSetup(*icon, 0, 0, nullptr, kStrTcvn3, Countdown{});
+    VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
+  }
+  std::u16string text;
+  DialogDriver driver([&](DialogSession& session) {
+    for (int i = 0; i < 2; ++i) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      box.Expect([&] { return box.Text(kText) == u"Vẫn chạy"; }, "the converted text");
+      text = box.Text(kText);
+      box.Click(IDOK);
+    }
+  });
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Vẫn chạy"), MB_OKCANCEL, u"Tandelo"), IDOK);
+  EXPECT_EQ(VbaMsgBox(Tcvn3(u"Vẫn chạy"), MB_OKCANCEL, u"Tandelo"), IDOK);
+  driver.Finish();
+  EXPECT_EQ(text, u"Vẫn chạy");
+  VbaCall("StopHookMsgBox").Procedure();
+}
+
+// A font handle whose 32-bit value has its top bit set (the top bits count reuses of a handle
+// slot); none when the system does not hand one out within a bounded number of tries.
+HFONT FontWithTopBitSet() {
+  for (int i = 0; i < 200000; ++i) {
+    HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    if ((reinterpret_cast<uintptr_t>(font) & 0x80000000u) != 0) return font;
+    DeleteObject(font);
+  }
+  return nullptr;
+}
+
+// Only a font is taken as the caller's font, and the library deletes none of the caller's handles:
+// a brush given as the font is neither used nor deleted, a font serves box after box.
+TEST_F(MsgBoxTest, CallerHandlesAreCheckedAndNeverDeleted) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, TRUE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Courier New");
+  HFONT top_bit = FontWithTopBitSet();
+  struct Case {
+    const char* what;
+    HANDLE given;
+    bool is_font;
+  };
+  std::vector<Case> cases = {{"brush", brush, false}, {"font", font, true}, {"the same font again", font, true}};
+  if (top_bit != nullptr) cases.push_back({"font with the top bit set", top_bit, true});
+  for (const Case& c : cases) {
+    HFONT shown = nullptr;
+    std::u16string face;
+    DialogDriver driver([&](DialogSession& session) {
+      DrivenDialog box = session.Next();
+      if (!box) return;
+      shown = box.Font(kText);
+      face = AsUtf16(DrivenDialog::FontOf(shown).lfFaceName);
+      box.Click(IDOK);
+    });
+    CallMsgBoxW(u"Tay cầm", MB_OK, u"Tandelo", kStrUnicode, 0, 0, static_cast<HFONT>(c.given));
+    driver.Finish();
+    if (c.is_font) {
+      EXPECT_EQ(shown, c.given) << c.what;
+      EXPECT_EQ(GetObjectType(c.given), static_cast<DWORD>(OBJ_FONT)) << c.what;
+    } else {
+      EXPECT_NE(shown, static_cast<HFONT>(c.given)) << c.what;
+      EXPECT_EQ(face, u"Tahoma") << c.what;
+      EXPECT_EQ(GetObjectType(c.given), static_cast<DWORD>(OBJ_BRUSH)) << c.what;
+    }
+  }
+  if (top_bit == nullptr) ADD_FAILURE() << "no font handle with the top bit set came within the tries";
+  DeleteObject(brush);
+  DeleteObject(font);
+  if (top_bit != nullptr) DeleteObject(top_bit);
+}
+
+// MsgBoxEx without a hook shows its texts as they are and keeps nothing: the next hooked box
+// converts its own texts.
+TEST_F(MsgBoxTest, MsgBoxExWithoutAHookLeavesNothingForTheNextBox) {
+  {
+    MessageBoxObserver boxes(IDOK);
+    CallMsgBoxEx(Tcvn3(u"Cũ"), MB_OK, Tcvn3(u"Tiêu đề cũ"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+  }
+  VbaCall("StartHookMsgBox").Long(kStrTcvn3).Long(0).Long(0).Long(0).Long(0).Procedure();
+  std::u16string title, text;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    box.Expect([&] { return box.Text(kText) == u"Mới"; }, "the new box's own text");
+    title = box.Title();
+    text = box.Text(kText);
+    box.Click(IDOK);
+  });
+  VbaMsgBox(Tcvn3(u"Mới"), MB_OK, Tcvn3(u"Tiêu đề mới"));
+  driver.Finish();
+  EXPECT_EQ(title, u"Tiêu đề mới");
+  EXPECT_EQ(text, u"Mới");
+}
+
+// An owner window whose procedure faults on a message posted to it while the library's box is up.
+// The fault is the host's: its own handler (here one around the call, that mends the faulting
+// read and lets it run on) must get it, and no jump may leave MessageBoxW's modal loop.
+constexpr UINT kFaultMessage = WM_APP + 7;
+int g_owner_faults = 0;
+volatile int g_mended_value = 42;
+
+LRESULT CALLBACK FaultingOwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kFaultMessage) {
+    ++g_owner_faults;
+    int value;
+    __asm__ volatile("xorl %%eax, %%eax\n\tmovl (%%eax), %%eax" : "=a"(value));  // reads address 0
+    return value;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// The host's handler: a registration on the thread's exception chain for the time of a call.
+struct HostHandler {
+  HostHandler* previous;
+  void* handler;
+  static inline int seen = 0;
+  static EXCEPTION_DISPOSITION __cdecl Handle(EXCEPTION_RECORD* record, void*, CONTEXT* context, void*) {
+    if ((record->ExceptionFlags & 0x6) != 0 || record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION) {
+      return ExceptionContinueSearch;
+    }
+    ++seen;
+    context->Eax = static_cast<DWORD>(reinterpret_cast<uintptr_t>(&g_mended_value));
+    return ExceptionContinueExecution;
+  }
+  HostHandler() : handler(reinterpret_cast<void*>(&Handle)) {
+    __asm__ volatile("movl %%fs:0, %0" : "=r"(previous));
+    __asm__ volatile("movl %0, %%fs:0" : : "r"(this) : "memory");
+  }
+  ~HostHandler() { __asm__ volatile("movl %0, %%fs:0" : : "r"(previous) : "memory"); }
+};
+
+WNDPROC DialogProcedureOfANewDialog() {
+  const tdl::office::DialogTemplate layout = WindowsStyleBox();
+  HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), nullptr, QuietDialogProc, 0);
+  const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(dialog, GWLP_WNDPROC));
+  DestroyWindow(dialog);
+  return procedure;
+}
+
+TEST_F(MsgBoxTest, AFaultInTheOwnersCodeDuringTheBoxIsTheHostsAndTheModalLoopRunsOn) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = FaultingOwnerProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"TandeloFaultingOwner";
+  RegisterClassW(&window_class);
+  HWND owner = CreateWindowExW(0, window_class.lpszClassName, L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400,
+                               300, nullptr, nullptr, window_class.hInstance, nullptr);
+  SetActiveWindow(owner);
+  const WNDPROC plain_procedure = DialogProcedureOfANewDialog();
+  g_owner_faults = 0;
+  HostHandler::seen = 0;
+  bool owner_disabled_while_up = false;
+  bool open_after_fault = false;
+  DialogDriver driver([&](DialogSession& session) {
+    DrivenDialog box = session.Next();
+    if (!box) return;
+    owner_disabled_while_up = IsWindowEnabled(owner) == FALSE;
+    PostMessageW(owner, kFaultMessage, 0, 0);
+    box.Expect([&] { return g_owner_faults > 0; }, "the owner's fault");
+    box.Settle();
+    open_after_fault = box.Open();
+    box.Click(IDOK);
+  });
+  uint32_t pressed = 0;
+  {
+    const HostHandler host;
+    pressed = CallMsgBoxW(u"Chủ sở hữu lỗi", MB_OKCANCEL, u"Tandelo", kStrUnicode);
+  }
+  driver.Finish();
+  EXPECT_EQ(g_owner_faults, 1);
+  EXPECT_EQ(HostHandler::seen, 1) << "the host's own handler got its fault";
+  EXPECT_TRUE(owner_disabled_while_up);
+  EXPECT_TRUE(open_after_fault);
+  EXPECT_EQ(pressed, static_cast<uint32_t>(IDOK)) << "the box closed normally, through its own loop";
+  EXPECT_TRUE(IsWindowEnabled(owner)) << "the modal loop's cleanup ran";
+  EXPECT_EQ(DialogProcedureOfANewDialog(), plain_procedure) << "the box's hook is gone";
+  DestroyWindow(owner);
+  UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
 }
 
 }  // namespace

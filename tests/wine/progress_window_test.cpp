@@ -12,6 +12,8 @@
 
 #include "controls/placement_targets.cpp"  // NOLINT: compiled into the test, see above
 #include "controls/progress_window.cpp"    // NOLINT
+#include "frame/fault_guard.cpp"           // NOLINT: what progress_window.cpp calls
+#include "frame/plain_message_box.cpp"     // NOLINT
 #include "tests/double/excel_application.h"
 #include "tests/double/excel_windows.h"
 #include "tests/host/message_box_observer.h"
