@@ -298,7 +298,10 @@ TEST_F(AdoStandInTest, RecordsetNavigationFieldsAndFind) {
       EXPECT_EQ(Call(rs.Get(), u"MoveFirst").hr, S_OK);
       EXPECT_EQ(Call(rs.Get(), u"MoveNext").hr, S_OK);
     }
-    EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(f.criterion))}).hr, S_OK) << host::Utf8(f.criterion);
+    // As the library calls it: SkipRecords 0, adSearchForward, Start Empty.
+    EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(f.criterion)), Pos(LongValue(0)), Pos(LongValue(1)), Pos(EmptyValue())}).hr,
+              S_OK)
+        << host::Utf8(f.criterion);
     if (f.found == nullptr) {
       EXPECT_NE(LongResult(Get(rs.Get(), u"EOF")), 0) << host::Utf8(f.criterion);
     } else {
