@@ -426,5 +426,73 @@ TEST_F(AdoStandInTest, CompanionDatabaseFixture) {
   EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
   Close(right.connection.Get());
 }
+// What a script prints when cscript runs it (its standard output, through a file).
+std::wstring RunScriptHost(const std::wstring& folder, const std::wstring& script) {
+  const std::wstring vbs = folder + L"client.vbs";
+  const std::wstring out = folder + L"client.out";
+  HANDLE file = CreateFileW(vbs.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  std::string bytes(script.begin(), script.end());
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE output = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"cscript.exe //nologo \"" + vbs + L"\"";
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(output);
+    return L"<cscript did not start>";
+  }
+  WaitForSingleObject(process.hProcess, 60000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(output);
+  std::string text;
+  file = CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+  CloseHandle(file);
+  std::wstring result(text.begin(), text.end());
+  std::erase(result, L'\r');
+  return result;
+}
+
+TEST_F(AdoStandInTest, ScriptClientReachesTheMembersByName) {
+  const std::wstring script =
+      L"Set c = CreateObject(\"ADODB.Connection\")\r\n"
+      L"c.Open \"provider=microsoft.jet.oledb.4.0; data source=" + Dir() + L"Book1.xls;Extended Properties=\"\"Excel 8.0;HDR=YES;\"\"\"\r\n"
+      L"Set rs = CreateObject(\"ADODB.Recordset\")\r\n"
+      L"rs.Open \"SELECT Ten, SoTien FROM [Sheet1$] ORDER BY SoTien\", c, 3, 4, 8\r\n"
+      L"WScript.Echo rs.RecordCount & \" \" & rs.Fields.Count & \" \" & rs.Fields(1).Name & \" \" & rs.Fields(1).Type\r\n"
+      L"Do While Not rs.EOF\r\n"
+      L"  WScript.Echo rs(\"Ten\") & \"=\" & rs.Fields(1).Value\r\n"
+      L"  rs.MoveNext\r\n"
+      L"Loop\r\n"
+      L"rs.MoveFirst\r\n"
+      L"rs.Find \"Ten='An'\"\r\n"
+      L"WScript.Echo \"found \" & rs.Fields(\"Ten\").Value\r\n"
+      L"rs.Close\r\n"
+      L"c.Close\r\n"
+      L"On Error Resume Next\r\n"
+      L"c.Open \"Driver={SQL Server};Server=NOSUCH;Database=X\"\r\n"
+      L"WScript.Echo Hex(Err.Number) & \"|\" & Err.Source & \"|\" & Err.Description\r\n"
+      L"WScript.Echo c.State\r\n";
+  EXPECT_EQ(RunScriptHost(Dir(), script),
+            L"3 2 SoTien 5\n"
+            L"Binh=2\n"
+            L"O'Brien=7\n"
+            L"An=10.5\n"
+            L"found An\n"
+            L"80004005|Microsoft OLE DB Provider for ODBC Drivers|[Microsoft][ODBC SQL Server Driver][DBNETLIB]SQL Server "
+            L"does not exist or access denied.\n"
+            L"0\n");
+}
+
 }  // namespace
 }  // namespace tdl::office
