@@ -4,7 +4,6 @@
 #include "tests/double/joined_text.h"
 #include "tests/ado_standin/find_criterion.h"
 #include "tests/ado_standin/jet_dialect.h"
-#include "tests/double/cell_reference.h"
 #include "tests/double/owned_variant.h"
 
 namespace tdl::ado {
@@ -213,10 +212,6 @@ void Recordset::OpenOn(const Shared<Connection>& connection, const std::u16strin
   lock_type_ = lock_type < 0 ? 1 : lock_type;
   // A statement that gives no rows (an UPDATE, a CREATE) leaves the recordset closed, as in ADO.
   if (table->columns.empty()) return;
-  if (opened.no_header) {
-    // Without a header row Jet names the fields F1, F2, ...
-    for (size_t i = 0; i < table->columns.size(); ++i) table->columns[i].name = office::Join(u"F", office::Decimal(static_cast<long>(i + 1)));
-  }
   rows_ = std::move(table);
   position_ = 0;
 }

@@ -349,6 +349,16 @@ TEST_F(AdoStandInTest, EmptyResultAndTableSources) {
             S_OK);
   const Outcome first = Get(rs.Get(), u"Fields", {Pos(LongValue(0))});
   EXPECT_EQ(TextResult(Get(ObjectOf(first), u"Name")), u"F1") << "HDR=NO names the fields F1, F2, ...";
+  EXPECT_EQ(ValueText(Get(ObjectOf(first), u"Value")), u"Ten") << "and reads the header row as data";
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"RecordCount")), 4);
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT F1 FROM [Sheet1$] WHERE F2 = 2")),
+                                     Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
+                                     Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  const Outcome f1 = Get(rs.Get(), u"Fields", {Pos(LongValue(0))});
+  EXPECT_EQ(ValueText(Get(ObjectOf(f1), u"Value")), u"Binh");
   EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
   ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT * FROM [Sheet1$] WHERE 1 = 0")),
                                      Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
