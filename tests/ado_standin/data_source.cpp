@@ -7,6 +7,7 @@
 #include "tests/double/joined_text.h"
 #include "tests/ado_standin/provider_error.h"
 #include "tests/double/cell_reference.h"
+#include "tests/double/sql_quoting.h"
 
 namespace tdl::ado {
 namespace {
@@ -93,23 +94,7 @@ void CheckPassword(Database& database, const OpenedSource& how, std::u16string_v
        how.error_prefix + u"Not a valid password.");
 }
 
-std::u16string QuotedName(std::u16string_view name) {
-  std::u16string quoted = u"\"";
-  for (char16_t c : name) {
-    quoted += c;
-    if (c == u'"') quoted += c;
-  }
-  return quoted + u"\"";
-}
-
-std::u16string QuotedText(const std::u16string& text) {
-  std::u16string quoted = u"'";
-  for (char16_t c : text) {
-    quoted += c;
-    if (c == u'\'') quoted += c;
-  }
-  return quoted + u"'";
-}
+std::u16string QuotedName(std::u16string_view name) { return office::QuotedSql(name, u'"'); }
 
 std::u16string TextIn(const VARIANT& v) { return V_VT(&v) == VT_BSTR ? office::TextOf(V_BSTR(&v)) : u""; }
 
@@ -124,7 +109,7 @@ void ReadWithoutHeader(Database& database) {
     for (size_t c = 0; c < columns.RowCount(); ++c) {
       const std::u16string field = office::Join(u"F", office::Decimal(static_cast<long>(c + 1)));
       const std::u16string name = TextIn(columns.At(c, 1));
-      header += office::Join(c == 0 ? u"" : u", ", QuotedText(name), u" AS ", QuotedName(field));
+      header += office::Join(c == 0 ? u"" : u", ", office::QuotedSql(name), u" AS ", QuotedName(field));
       data += office::Join(c == 0 ? u"" : u", ", QuotedName(name));
     }
     if (header.empty()) continue;
