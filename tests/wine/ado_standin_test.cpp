@@ -401,7 +401,9 @@ TEST_F(AdoStandInTest, ExecuteAndCounters) {
     EXPECT_EQ(Call(a.connection.Get(), u"Execute", {Pos(Text(u"UPDATE KhachHang SET Ten = 'An' WHERE 1 = 0"))}).hr, S_OK);
     EXPECT_EQ(Call(a.connection.Get(), u"Open", {Pos(Text(u"x"))}).exception.scode, static_cast<SCODE>(0x800A0E79))
         << "an open connection cannot be opened again";
+    EXPECT_EQ(LongResult(Get(ObjectOf(executed), u"State")), 1);
     Close(a.connection.Get());
+    EXPECT_EQ(LongResult(Get(ObjectOf(executed), u"State")), 0) << "closing a connection closes its recordsets";
     EXPECT_EQ(Call(a.connection.Get(), u"Close").exception.scode, static_cast<SCODE>(0x800A0E78));
     EXPECT_EQ(standin::Counts().connections_open, 1);
     // Released without Close: it no longer counts as open.
