@@ -225,6 +225,9 @@ void Recordset::OpenOn(const Shared<Connection>& connection, const std::u16strin
   if (!connection || !connection->IsOpen()) Raise(kUnusableConnection);
   const OpenedSource& opened = connection->Source();
   const std::u16string statement = StatementFor(source, options);
+  if (statement.empty()) {
+    Raise({static_cast<HRESULT>(0x80040E0C), opened.error_source, u"Command text was not set for the command object."});
+  }
   const std::u16string sql = opened.dialect == Dialect::Jet ? RewriteJet(statement) : RewriteSqlServer(statement);
   auto table = std::make_shared<ResultTable>();
   try {

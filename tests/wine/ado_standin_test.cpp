@@ -239,6 +239,7 @@ TEST_F(AdoStandInTest, RejectedStatementsAreProviderErrors) {
       {u"SELECT NoSuchColumn FROM [Sheet1$]", static_cast<HRESULT>(0x80040E10),
        u"No value given for one or more required parameters."},
       {u"SELECT * FROM [Sheet1$] WHERE Ten = 'O'Brien'", static_cast<HRESULT>(0x80040E14), u"Syntax error"},
+      {u"  ", static_cast<HRESULT>(0x80040E0C), u"Command text was not set for the command object."},
   };
   for (const Case& c : cases) {
     const Outcome out = FirstValue(book.connection.Get(), c.sql);
