@@ -17,9 +17,9 @@ namespace standin = tdl::ado_standin;
 
 std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
-ComRef<IDispatch> Create(const wchar_t* prog_id) {
+ComPtr<IDispatch> Create(const wchar_t* prog_id) {
   CLSID clsid{};
-  ComRef<IDispatch> object;
+  ComPtr<IDispatch> object;
   if (FAILED(CLSIDFromProgID(prog_id, &clsid))) return object;
   CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(object.Out()));
   return object;
@@ -76,7 +76,7 @@ class AdoStandInTest : public ::testing::Test {
 
   // An open connection on `text`, or the failure.
   struct Opened {
-    ComRef<IDispatch> connection;
+    ComPtr<IDispatch> connection;
     Outcome outcome;
   };
   static Opened Open(const std::u16string& text) {
@@ -89,7 +89,7 @@ class AdoStandInTest : public ::testing::Test {
   }
   // The first field of the first row of `sql`, through Recordset.Open (8, 4, 3 as the library).
   static Outcome FirstValue(IDispatch* connection, const std::u16string& sql) {
-    ComRef<IDispatch> recordset = Create(L"ADODB.Recordset");
+    ComPtr<IDispatch> recordset = Create(L"ADODB.Recordset");
     Outcome opened = Call(recordset.Get(), u"Open",
                           {Pos(Text(sql)), Pos(ObjectValue(connection)), Pos(LongValue(3)), Pos(LongValue(4)),
                            Pos(LongValue(8))});
@@ -254,7 +254,7 @@ TEST_F(AdoStandInTest, RejectedStatementsAreProviderErrors) {
 TEST_F(AdoStandInTest, RecordsetNavigationFieldsAndFind) {
   Opened book = Open(WorkbookText(Path(L"Book1.xls")));
   ASSERT_EQ(book.outcome.hr, S_OK);
-  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  ComPtr<IDispatch> rs = Create(L"ADODB.Recordset");
   EXPECT_EQ(LongResult(Get(rs.Get(), u"State")), 0);
   EXPECT_EQ(Get(rs.Get(), u"EOF").exception.scode, static_cast<SCODE>(0x800A0E78)) << "closed";
   ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT Ten, SoTien, Ngay, SoLuong, Co FROM [Sheet1$]")),
@@ -342,7 +342,7 @@ TEST_F(AdoStandInTest, RecordsetNavigationFieldsAndFind) {
 TEST_F(AdoStandInTest, EmptyResultAndTableSources) {
   Opened book = Open(WorkbookText(Path(L"Book1.xls"), u"HDR=NO;"));
   ASSERT_EQ(book.outcome.hr, S_OK);
-  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  ComPtr<IDispatch> rs = Create(L"ADODB.Recordset");
   // A table name alone, as the profile lookup opens "DBConnect" with options 8.
   ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"Sheet1$")), Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)),
                                      Pos(LongValue(4)), Pos(LongValue(8))})
@@ -425,7 +425,7 @@ TEST_F(AdoStandInTest, CompanionDatabaseFixture) {
   EXPECT_EQ(wrong.outcome.exception.scode, static_cast<SCODE>(0x80040E4D));
   Opened right = Open(u"provider=microsoft.jet.oledb.4.0; data source=" + mdb + u";Jet OLEDB:Database Password=PLORVETS");
   ASSERT_EQ(right.outcome.hr, S_OK);
-  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  ComPtr<IDispatch> rs = Create(L"ADODB.Recordset");
   ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"DBConnect")), Pos(ObjectValue(right.connection.Get())),
                                      Pos(LongValue(3)), Pos(LongValue(4)), Pos(LongValue(8))})
                 .hr,

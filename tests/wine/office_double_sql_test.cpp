@@ -20,9 +20,9 @@ namespace standin = tdl::ado_standin;
 
 std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
-ComRef<IDispatch> Create(const wchar_t* prog_id) {
+ComPtr<IDispatch> Create(const wchar_t* prog_id) {
   CLSID clsid{};
-  ComRef<IDispatch> object;
+  ComPtr<IDispatch> object;
   if (SUCCEEDED(CLSIDFromProgID(prog_id, &clsid))) {
     CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(object.Out()));
   }
@@ -101,7 +101,7 @@ TEST_F(OfficeDoubleSqlTest, CopyFromRecordsetWritesTheRowsFromTheCurrentOne) {
   }
   for (Case& c : cases) {
     sheet.Clear({1, 1, 10, 10});
-    ComRef<IDispatch> connection = Create(L"ADODB.Connection");
+    ComPtr<IDispatch> connection = Create(L"ADODB.Connection");
     ASSERT_EQ(Call(connection.Get(), u"Open",
                    {Pos(TextValue(u"provider=microsoft.jet.oledb.4.0; data source=" + Workbook() +
                                   u";Extended Properties=\"Excel 8.0;HDR=YES;\""))})
@@ -127,7 +127,7 @@ TEST_F(OfficeDoubleSqlTest, CopyFromRecordsetWritesTheRowsFromTheCurrentOne) {
     EXPECT_EQ(Call(connection.Get(), u"Close").hr, S_OK);
   }
   // Dates stay dates; a Null field leaves the cell blank.
-  ComRef<IDispatch> connection = Create(L"ADODB.Connection");
+  ComPtr<IDispatch> connection = Create(L"ADODB.Connection");
   ASSERT_EQ(Call(connection.Get(), u"Open", {Pos(TextValue(u"Driver={SQL Server};Server=(local);Database=SALES"))}).hr,
             S_OK);
   const Outcome rs = Call(connection.Get(), u"Execute", {Pos(TextValue(u"SELECT MaKH, NULL FROM KhachHang"))});
@@ -308,13 +308,13 @@ TEST_F(OfficeDoubleSqlTest, CopyFromRecordsetPastSixteenBitRowCounts) {
             L"");
   OfficeDouble excel(12);
   Worksheet& sheet = excel.Sheet();
-  ComRef<IDispatch> connection = Create(L"ADODB.Connection");
+  ComPtr<IDispatch> connection = Create(L"ADODB.Connection");
   ASSERT_EQ(Call(connection.Get(), u"Open",
                  {Pos(TextValue(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + U16(file) +
                                 u";Extended Properties=\"Excel 12.0;HDR=YES;\""))})
                 .hr,
             S_OK);
-  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  ComPtr<IDispatch> rs = Create(L"ADODB.Recordset");
   ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(TextValue(u"SELECT * FROM [Sheet1$] ORDER BY N")),
                                      Pos(ObjectValue(connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
                                      Pos(LongValue(8))})
