@@ -470,6 +470,19 @@ TEST(RunTimer, ACallbackThatStopsTheTimerOrStartsItAgainFromInsideWorks) {
   StopTimer();
 }
 
+void __stdcall TickWithAnArgument(LONG) { ++g_ticks; }
+
+TEST(RunTimer, AProcedureThatTakesArgumentsIsReportedOnceAndNotCalledAgain) {
+  g_ticks = 0;
+  MessageBoxObserver boxes;
+  EXPECT_EQ(VbaCall("RunTimer").Long(reinterpret_cast<LONG>(&TickWithAnArgument)).Long(10).Scalar(), 2u);
+  PumpMessages(300);
+  EXPECT_EQ(g_ticks, 1) << "the stack was put right after the first call and the slot emptied";
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].caption, u"Loi Timer");
+  StopTimer();
+}
+
 TEST(RunTimer, ANullProcedureTicksWithoutCallingAnything) {
   EXPECT_EQ(VbaCall("RunTimer").Long(0).Long(10).Scalar(), 2u);
   PumpMessages(60);
