@@ -5,6 +5,7 @@
 
 #include "controls/com_controls.h"
 #include "controls/timer_callback.h"
+#include "frame/boundary.h"
 #include "frame/ole_control.h"
 #include "frame/module_state.h"
 #include "frame/window_class.h"
@@ -110,10 +111,12 @@ class TimerControl : public OleControl<TimerControl, ITimer, ITimerEvents> {
 
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_TIMER && w == kTimerId) {
-      if (auto* self = reinterpret_cast<TimerControl*>(GetWindowLongPtrW(window, GWLP_USERDATA))) self->Tick();
+      if (auto* self = reinterpret_cast<TimerControl*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        ProcedureExport([&] { self->Tick(); });
+      }
       return 0;
     }
-    return DefWindowProcW(window, message, w, l);
+    return CallForeign([&] { return DefWindowProcW(window, message, w, l); });
   }
   static const wchar_t* WindowClass() { return LibraryWindowClass(kWindowClass, WindowProcedure); }
 

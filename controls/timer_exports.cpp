@@ -19,7 +19,7 @@ constexpr auto kBadWindowTitle = Tcvn3Literal(u"Lỗi Hwnd");
 
 HWND g_timer_window = nullptr;
 
-void CALLBACK OnRunTimer(HWND, UINT, UINT_PTR, DWORD) { CallTimerCallback(); }
+void CALLBACK OnRunTimer(HWND, UINT, UINT_PTR, DWORD) { ProcedureExport([] { CallTimerCallback(); }); }
 
 HWND CreateUtilityWindow() {
   return CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, LibraryInstance(), nullptr);

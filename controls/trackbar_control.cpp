@@ -8,6 +8,7 @@
 
 #include "controls/com_controls.h"
 #include "controls/placement_targets.h"
+#include "frame/boundary.h"
 #include "frame/ole_control.h"
 #include "frame/module_state.h"
 #include "frame/window_class.h"
@@ -262,37 +263,50 @@ class TrackBarControl : public OleControl<TrackBarControl, ITrackBar, ITrackBarE
     frame_ = bar_ = parking_ = nullptr;
   }
 
+  // The library's window procedures guard their own handling; what they hand on to the platform
+  // (which may call the host's windows) runs as foreign code.
   static LRESULT CALLBACK FrameProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    LRESULT result = 0;
+    bool handled = false;
+    ProcedureExport([&] { handled = HandleFrameMessage(window, message, w, l, result); });
+    if (handled) return result;
+    return CallForeign([&] { return DefWindowProcW(window, message, w, l); });
+  }
+  static bool HandleFrameMessage(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
     auto* self = reinterpret_cast<TrackBarControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr) {
-      switch (message) {
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-          if (reinterpret_cast<HWND>(l) == self->bar_) self->Changed();
-          return 0;
-        case WM_CTLCOLORSTATIC:
-          return reinterpret_cast<LRESULT>(self->brush_.Get());
-        case WM_ERASEBKGND: {
-          RECT r{};
-          GetClientRect(window, &r);
-          FillRect(reinterpret_cast<HDC>(w), &r, self->brush_.Get());
-          return 1;
-        }
-        case WM_SIZE:
-          MoveWindow(self->bar_, 0, 0, LOWORD(l), HIWORD(l), TRUE);
-          return 0;
-        default:
-          break;
+    if (self == nullptr) return false;
+    switch (message) {
+      case WM_HSCROLL:
+      case WM_VSCROLL:
+        if (reinterpret_cast<HWND>(l) == self->bar_) self->Changed();
+        return true;
+      case WM_CTLCOLORSTATIC:
+        result = reinterpret_cast<LRESULT>(self->brush_.Get());
+        return true;
+      case WM_ERASEBKGND: {
+        RECT r{};
+        GetClientRect(window, &r);
+        FillRect(reinterpret_cast<HDC>(w), &r, self->brush_.Get());
+        result = 1;
+        return true;
       }
+      case WM_SIZE:
+        MoveWindow(self->bar_, 0, 0, LOWORD(l), HIWORD(l), TRUE);
+        return true;
+      default:
+        return false;
     }
-    return DefWindowProcW(window, message, w, l);
   }
   static LRESULT CALLBACK KeyProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
     if (message == WM_CHAR) {
-      w = reinterpret_cast<TrackBarControl*>(data)->KeyPressed(w);
-      if (w == 0) return 0;
+      bool swallowed = false;
+      ProcedureExport([&] {
+        w = reinterpret_cast<TrackBarControl*>(data)->KeyPressed(w);
+        swallowed = w == 0;
+      });
+      if (swallowed) return 0;
     }
-    return DefSubclassProc(window, message, w, l);
+    return CallForeign([&] { return DefSubclassProc(window, message, w, l); });
   }
   static const wchar_t* FrameClass() { return LibraryWindowClass(kFrameClass, FrameProcedure); }
 

@@ -21,7 +21,11 @@ void ConnectionPoint::Fire(DISPID id, std::vector<VARIANTARG> arguments) {
   for (const Sink& sink : sinks) {
     RunContained([&] {
       EXCEPINFO exception{};
-      sink.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, &exception, nullptr);
+      // The sink's handler is the container's or the workbook's code, not the library's.
+      CallForeign([&] {
+        return sink.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, &exception,
+                                     nullptr);
+      });
       SysFreeString(exception.bstrSource);
       SysFreeString(exception.bstrDescription);
       SysFreeString(exception.bstrHelpFile);
