@@ -75,6 +75,13 @@ class ComRef {
   ComRef(const ComRef&) = delete;
   ComRef& operator=(const ComRef&) = delete;
   ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  ComRef& operator=(ComRef&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      p_ = std::exchange(other.p_, nullptr);
+    }
+    return *this;
+  }
   ~ComRef() { Reset(); }
 
   // Takes over a reference that the caller already counted.
@@ -85,6 +92,8 @@ class ComRef {
   }
   T* Get() const { return p_; }
   T* operator->() const { return p_; }
+  // Hands the counted reference over to the caller; this owner becomes empty.
+  T* Detach() { return std::exchange(p_, nullptr); }
   T** Out() {
     Reset();
     return &p_;
