@@ -29,6 +29,8 @@ target_include_directories(office_double PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(office_double PRIVATE ${TDL_WARNINGS})
 target_link_libraries(office_double PUBLIC ${TDL_SYSTEM_LIBS})
 
+include(${CMAKE_SOURCE_DIR}/tests/ado_standin/standin.cmake)
+
 # The pending argument list and the by-name calls in a DLL of their own, for the tests of what no
 # export of the library reaches (the list's bounds, each append, the put count).
 add_library(late_bound_probe SHARED ${CMAKE_SOURCE_DIR}/tests/wine/late_bound/late_bound_probe.cpp
@@ -46,10 +48,11 @@ file(GLOB TDL_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test
 foreach(src ${TDL_WINE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(wine_${name} ${src} ${CMAKE_SOURCE_DIR}/tests/host/gtest_reporting.cpp)
-  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double tandelo_core_win gtest gtest_main)
+  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double ado_standin_client tandelo_core_win gtest
+                                            gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe)
+  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin)
   add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
