@@ -28,7 +28,13 @@ std::u16string EncloseDoublingClose(std::u16string_view value, char16_t open, ch
 
 std::u16string SqlTextLiteral(std::u16string_view value) { return EncloseDoublingClose(value, u'\'', u'\''); }
 
-std::u16string SqlBracketedName(std::u16string_view value) { return EncloseDoublingClose(value, u'[', u']'); }
+std::u16string SqlBracketedName(std::u16string_view value, SqlDialect dialect) {
+  if (dialect == SqlDialect::SqlServer) return EncloseDoublingClose(value, u'[', u']');
+  std::u16string name(1, u'[');
+  for (char16_t c : value) name.push_back(c == u']' ? u'_' : c);
+  name.push_back(u']');
+  return name;
+}
 
 std::u16string SqlNumber(double value) {
   if (!std::isfinite(value)) return u"NULL";

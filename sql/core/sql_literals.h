@@ -14,8 +14,16 @@ std::u16string EncloseDoublingClose(std::u16string_view value, char16_t open, ch
 // (O'Brien -> 'O''Brien').
 std::u16string SqlTextLiteral(std::u16string_view value);
 
-// A bracketed name (a column alias): the value between "[" and "]", every "]" inside doubled.
-std::u16string SqlBracketedName(std::u16string_view value);
+// The SQL dialect of the database a statement goes to.
+enum class SqlDialect {
+  Jet,        // workbooks, Access and the rest: IIF(condition, value, other)
+  SqlServer,  // CASE WHEN condition THEN value ELSE other END
+};
+
+// A bracketed name (a column alias): the value between "[" and "]". SQL Server reads a doubled
+// "]" inside as one; the Access and Excel engines cannot hold a "]" in a name at all, so for them
+// each "]" becomes "_". Either way the name ends at its own closing bracket.
+std::u16string SqlBracketedName(std::u16string_view value, SqlDialect dialect);
 
 // A number written for SQL: digits, an optional "-", a "." as decimal separator and an
 // exponent when needed, whatever the regional settings; up to 15 significant digits, the

@@ -140,7 +140,7 @@ std::u16string FieldIfText(std::u16string_view condition, std::u16string_view va
     if (name.front() == u'[') {
       column.append(name);
     } else {
-      column.append(SqlBracketedName(name));
+      column.append(SqlBracketedName(name, dialect));
     }
   }
   return column;
@@ -171,7 +171,7 @@ std::u16string CrossTabColumns(std::u16string_view field, const std::vector<Cros
   for (const CrossTabValue& value : values) {
     if (!columns.empty()) columns.push_back(u',');
     columns.append(ConditionalColumn(CrossTabCondition(field, value), valueExpression, other, cleanAggregate, dialect));
-    columns.append(u" AS ").append(SqlBracketedName(value.Alias));
+    columns.append(u" AS ").append(SqlBracketedName(value.Alias, dialect));
   }
   return columns;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sql/core/sql_function_call.h"
+#include "sql/core/sql_literals.h"
 #include "sql/core/sql_message_sink.h"
 
 namespace tdl {
@@ -55,11 +56,6 @@ struct RangeParameters {
 RangeParameters RewriteRangeParameters(std::u16string_view sql, bool formulaMode, SqlMessageSink& sink);
 
 // ---- FIELDIF and VTC ----
-
-enum class SqlDialect {
-  Jet,        // workbooks, Access and the rest: IIF(condition, value, other)
-  SqlServer,  // CASE WHEN condition THEN value ELSE other END
-};
 
 // One conditional column written by the caller (a FIELDIF call): every double quote of
 // `condition` becomes a single quote and every double quote of `aggregate` is dropped; then

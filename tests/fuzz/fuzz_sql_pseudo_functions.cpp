@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   u"NULL", dialect);
 
   fuzz::Check(ReadBack(SqlTextLiteral(text), u'\'', u'\'') == text);
-  fuzz::Check(ReadBack(SqlBracketedName(text), u'[', u']') == text);
+  fuzz::Check(ReadBack(SqlBracketedName(text, SqlDialect::SqlServer), u'[', u']') == text);
+  const std::u16string jetName = SqlBracketedName(text, SqlDialect::Jet);
+  fuzz::Check(jetName.find(u']') == jetName.size() - 1);
 
   // A quoted password is masked whole: nothing of it is left in the shown text.
   if (text.find(u'\0') == std::u16string::npos && !text.empty()) {

@@ -23,9 +23,10 @@ TEST(SqlLiteralsTest, TextLiteralDoublesQuotes) {
 }
 
 TEST(SqlLiteralsTest, BracketedNameDoublesClosingBracket) {
-  EXPECT_EQ(SqlBracketedName(u"a]b"), u"[a]]b]");
-  EXPECT_EQ(SqlBracketedName(u"[x"), u"[[x]");
-  EXPECT_EQ(SqlBracketedName(u"Tổng"), u"[Tổng]");
+  EXPECT_EQ(SqlBracketedName(u"a]b", SqlDialect::SqlServer), u"[a]]b]");
+  EXPECT_EQ(SqlBracketedName(u"a]b", SqlDialect::Jet), u"[a_b]");
+  EXPECT_EQ(SqlBracketedName(u"[x", SqlDialect::Jet), u"[[x]");
+  EXPECT_EQ(SqlBracketedName(u"Tổng", SqlDialect::Jet), u"[Tổng]");
 }
 
 TEST(SqlLiteralsTest, NumbersUseAFullStopAndShortestDigits) {
@@ -127,7 +128,9 @@ TEST(FieldIfTest, DialectsAndAliases) {
   EXPECT_EQ(FieldIfText(u"A>0", u"B", u"", u"", u"", SqlDialect::SqlServer), u"(CASE WHEN A>0 THEN B END)");
   EXPECT_EQ(FieldIfText(u"A>0", u"B", u"", u"", u"", SqlDialect::Jet), u"(IIF(A>0,B))");
   EXPECT_EQ(FieldIfText(u"A>0", u"B", u"0", u"SUM", u" [Tổng] ", SqlDialect::Jet), u"SUM(IIF(A>0,B,0)) AS [Tổng]");
-  EXPECT_EQ(FieldIfText(u"A>0", u"B", u"0", u"SUM", u"a]b", SqlDialect::Jet), u"SUM(IIF(A>0,B,0)) AS [a]]b]");
+  EXPECT_EQ(FieldIfText(u"A>0", u"B", u"0", u"SUM", u"a]b", SqlDialect::Jet), u"SUM(IIF(A>0,B,0)) AS [a_b]");
+  EXPECT_EQ(FieldIfText(u"A>0", u"B", u"0", u"SUM", u"a]b", SqlDialect::SqlServer),
+            u"SUM(CASE WHEN A>0 THEN B ELSE 0 END) AS [a]]b]");
 }
 
 TEST(CrossTabTest, ConditionsEscapeTheValues) {
@@ -150,6 +153,8 @@ TEST(CrossTabTest, ColumnsInRowOrderWithBracketedAliases) {
                             SqlDialect::SqlServer),
             u"SUM(CASE WHEN K='a]''b' THEN V ELSE NULL END) AS [a]]'b],SUM(CASE WHEN K='[x' THEN V ELSE NULL END) AS "
             u"[[x]");
+  EXPECT_EQ(CrossTabColumns(u"K", {{K::Text, u"a]'b", u"a]'b"}}, u"SUM", u"V", u"NULL", SqlDialect::Jet),
+            u"SUM(IIF(K='a]''b',V,NULL)) AS [a_'b]");
   EXPECT_EQ(CrossTabColumns(u"K", {}, u"SUM", u"V", u"NULL", SqlDialect::Jet), u"");
 }
 
