@@ -69,6 +69,7 @@ class SqlConnections : public ::testing::Test {
   void SetUp() override {
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     alive_before_ = standin::Counts().objects_alive;
+    open_before_ = standin::Counts().connections_open;
     dir_ = standin::FixtureFolder(L"sql_" + std::wstring(test.begin(), test.end()));
     standin::ClearServers();
     ScopedVariant local = Text(u"(Local)"), none = Text(u"");
@@ -107,6 +108,7 @@ class SqlConnections : public ::testing::Test {
 
   std::wstring dir_;
   LONG alive_before_ = 0;
+  LONG open_before_ = 0;  // a shared connection that an earlier test left for the next call
 };
 
 TEST_F(SqlConnections, GetConnDBOpensEveryKindOfSource) {
@@ -345,6 +347,72 @@ TEST_F(SqlConnections, CrossTabsEscapeTheDistinctValues) {
   EXPECT_EQ(TextOf(*Read(Held(field), L"Name")), u"O'Brien");
   Read(Held(recordset), L"Close");
   Read(Held(connection), L"Close");
+}
+
+}  // namespace
+
+namespace {
+
+// The DBKEY profiles of the companion database (a SQL Server profile is the kind that GetConnDB
+// can open from a "DBKEY=" text).
+TEST_F(SqlConnections, DbKeyProfilesComeFromTheCompanionDatabase) {
+  standin::AddServer(L"Srv", dir_ + L"server", L"sa", L"p;w");
+  ASSERT_EQ(standin::WriteCompanionDatabase(dir_, L"('SALES', 'Sales', 5, 0, 'p;w', 'sa', 'Srv', '', ''),"
+                                                  L"('O''K', 'Sales', 5, 0, 'p;w', 'sa', 'Srv', '', '')"),
+            L"");
+  standin::SetCompanionPath(dir_.substr(0, dir_.size() - 1));
+  MessageBoxObserver boxes;
+  ScopedVariant none = Empty();
+  for (const char16_t* source : {u"DBKEY=sales;", u"DBKEY=O'K;"}) {
+    ScopedVariant connection;
+    GetConnDB(source, *none, true, connection);
+    ASSERT_EQ(connection.Type(), VT_DISPATCH) << Utf8(source);
+    EXPECT_EQ(State(Held(connection)), 1);
+    Read(Held(connection), L"Close");
+  }
+  EXPECT_TRUE(boxes.Seen().empty()) << (boxes.Seen().empty() ? "" : Utf8(boxes.Seen()[0].text));
+  // The profile's server settings became the library's.
+  ScopedVariant server, user;
+  VbaCall("GetServer").IntoVariant(server.Get());
+  VbaCall("GetSvrUserID").IntoVariant(user.Get());
+  EXPECT_EQ(TextOf(*server), u"Srv");
+  EXPECT_EQ(TextOf(*user), u"sa");
+  EXPECT_EQ(VbaCall("IsAuthSvrWinNT").Scalar() & 0xFF, 0u);
+  EXPECT_EQ(standin::Counts().connections_open, open_before_) << "the companion database is closed after each lookup";
+
+  // A key that no row has; a key that would widen the search criterion finds nothing either.
+  for (const char16_t* key : {u"NOPE", u"X' OR DBKEY<>'"}) {
+    ScopedVariant connection;
+    GetConnDB(u"DBKEY=" + std::u16string(key) + u";", *none, false, connection);
+    EXPECT_EQ(connection.Type(), VT_EMPTY);
+    ASSERT_FALSE(boxes.Seen().empty());
+    EXPECT_EQ(boxes.Seen().back().caption, u"DBKEY ERROR");
+    EXPECT_EQ(boxes.Seen().back().text, u"Không tìm được DBKEY \"" + std::u16string(key) + u"\".");
+    EXPECT_EQ(boxes.Seen().back().icon, BoxIcon::Error);
+  }
+}
+
+TEST_F(SqlConnections, MissingOrLockedCompanionDatabase) {
+  MessageBoxObserver boxes;
+  ScopedVariant none = Empty();
+  standin::SetCompanionPath(dir_ + L"nowhere");
+  ScopedVariant connection;
+  GetConnDB(u"DBKEY=SALES;", *none, false, connection);
+  EXPECT_EQ(connection.Type(), VT_EMPTY);
+  ASSERT_FALSE(boxes.Seen().empty());
+  EXPECT_EQ(boxes.Seen()[0].caption, u"Thiếu tệp hệ thống.");
+  EXPECT_EQ(boxes.Seen()[0].text, u"Lỗi không tìm thấy tệp \"" + U16(dir_) + u"nowhere\\Zentra.mdb\".");
+
+  // A companion database with another password cannot be opened.
+  ASSERT_EQ(standin::WriteCompanionDatabase(dir_, L"('SALES', 'Sales', 5, 0, '', '', '', '', '')", L"other"), L"");
+  standin::SetCompanionPath(dir_.substr(0, dir_.size() - 1));
+  const size_t before = boxes.Seen().size();
+  GetConnDB(u"DBKEY=SALES;", *none, false, connection);
+  EXPECT_EQ(connection.Type(), VT_EMPTY);
+  ASSERT_GT(boxes.Seen().size(), before);
+  EXPECT_EQ(boxes.Seen()[before].caption, u"Error");
+  EXPECT_EQ(boxes.Seen()[before].text, u"Không kết nối được với CSDL Zentra.mdb");
+  EXPECT_EQ(standin::Counts().connections_open, open_before_);
 }
 
 }  // namespace
