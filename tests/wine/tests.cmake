@@ -64,3 +64,4 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_
 # whole desktop (which another program's window doubles would be).
 set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
                      PROPERTIES RUN_SERIAL TRUE)
+include(${CMAKE_SOURCE_DIR}/tests/wine_bench/wine_bench.cmake)

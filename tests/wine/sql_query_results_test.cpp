@@ -1,0 +1,249 @@
+// RunSqlA and RunSqlW through the VBA calling convention, from the ADO stand-in into the Office
+// double: each kind of source, RECNO(), RANGE, FIELDIF and VTC, named results, EnableEvents, bad
+// input, and no connection or recordset left behind but the shared one.
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/text.h"
+#include "tests/ado_standin/standin_client.h"
+#include "tests/double/office_double.h"
+#include "tests/host/message_box_observer.h"
+#include "tests/host/test_objects.h"
+#include "tests/host/vba_host.h"
+
+namespace {
+
+using namespace tdl;
+using namespace tdl::host;
+using office::OfficeDouble;
+namespace standin = tdl::ado_standin;
+
+std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+
+bool HasMember(IDispatch* object, const wchar_t* member) {
+  LPOLESTR name = const_cast<LPOLESTR>(member);
+  DISPID id = 0;
+  return SUCCEEDED(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+}
+
+std::u16string CellText(const VARIANT& value) {
+  ScopedVariant text;
+  if (V_VT(&value) == VT_EMPTY) return u"<empty>";
+  if (FAILED(VariantChangeType(text.Get(), const_cast<VARIANT*>(&value), 0, VT_BSTR))) return u"<?>";
+  return std::u16string(BstrView(V_BSTR(text.Get())));
+}
+
+class QueryResults : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    CoInitialize(nullptr);
+    ASSERT_TRUE(standin::Register());
+  }
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = standin::FixtureFolder(L"rs_" + std::wstring(test.begin(), test.end()));
+    book_ = dir_ + L"Data.xls";
+    ASSERT_EQ(standin::RunScript(book_, L"CREATE TABLE [Sheet1$] (Ten TEXT COLLATE NOCASE, Loai TEXT, SoTien REAL);"
+                                        L"INSERT INTO [Sheet1$] VALUES ('An', 'X', 10.5), ('O''Brien', 'Y', 2),"
+                                        L"('Binh', 'X', 3)"),
+              L"");
+    excel_ = std::make_unique<OfficeDouble>(12);
+    office::Shared<office::Range> a1 = excel_->Sheet().RangeAt(u"A1");
+    if (!HasMember(a1.Get(), L"CopyFromRecordset")) GTEST_SKIP() << "the Office double has no CopyFromRecordset yet";
+    standin::ResetCounts();
+  }
+  void TearDown() override {
+    if (dest_ != nullptr) dest_->Release();
+    dest_ = nullptr;
+    excel_.reset();
+  }
+
+  // RunSqlA into the cell `at` of Sheet1; the destination variable is kept in dest_.
+  int32_t RunSqlA(std::u16string_view at, std::u16string_view sql, std::u16string_view source,
+                  std::u16string_view name = u"", bool fieldNames = true) {
+    if (dest_ != nullptr) dest_->Release();
+    office::Shared<office::Range> cell = excel_->Sheet().RangeAt(at);
+    dest_ = cell.Get();
+    dest_->AddRef();
+    ScopedVariant sqlArg = Text(sql), sourceArg = Text(source), nameArg = Text(name);
+    return static_cast<int32_t>(VbaCall("RunSqlA")
+                                    .Pointer(&dest_)
+                                    .Variant(*sqlArg)
+                                    .Variant(*sourceArg)
+                                    .Variant(*nameArg)
+                                    .Long(fieldNames ? -1 : 0)
+                                    .Scalar());
+  }
+  std::u16string Cell(long row, long column) const { return CellText(excel_->Sheet().Cell(row, column)); }
+  std::u16string DestAddress() const {
+    if (dest_ == nullptr) return u"<nothing>";
+    LPOLESTR name = const_cast<LPOLESTR>(L"Address");
+    DISPID id = 0;
+    dest_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
+    ScopedVariant value;
+    DISPPARAMS none{};
+    dest_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(), nullptr, nullptr);
+    return CellText(*value);
+  }
+  std::u16string NameFormula(std::u16string_view name) const {
+    const auto found = excel_->Book().Names().Find(name, nullptr);
+    return found ? found->RefersToR1C1() : u"<none>";
+  }
+
+  std::wstring dir_;
+  std::wstring book_;
+  std::unique_ptr<OfficeDouble> excel_;
+  IDispatch* dest_ = nullptr;
+};
+
+TEST_F(QueryResults, RunSqlACopiesAWorkbookQueryWithHeaderAndName) {
+  MessageBoxObserver boxes;
+  EXPECT_EQ(RunSqlA(u"B2", u"SELECT Ten, SoTien FROM [Sheet1$] ORDER BY SoTien", U16(book_), u"KQ"), 3);
+  EXPECT_TRUE(boxes.Seen().empty()) << (boxes.Seen().empty() ? "" : Utf8(boxes.Seen()[0].text));
+  EXPECT_EQ(Cell(2, 2), u"Ten");
+  EXPECT_EQ(Cell(2, 3), u"SoTien");
+  EXPECT_EQ(Cell(3, 2), u"O'Brien");
+  EXPECT_EQ(Cell(5, 2), u"An");
+  EXPECT_EQ(Cell(5, 3), u"10.5");
+  EXPECT_EQ(DestAddress(), u"$B$2:$C$5");
+  EXPECT_EQ(NameFormula(u"KQ"), u"=[Book1]Sheet1!R2C2:R5C3");
+  EXPECT_TRUE(excel_->Application().EnableEvents());
+  EXPECT_EQ(standin::Counts().connections_open, 1) << "the shared connection stays open";
+}
+
+TEST_F(QueryResults, RunSqlAReusesTheSharedConnectionForTheSameSource) {
+  ASSERT_EQ(standin::RunScript(dir_ + L"Other.mdb", L"CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (7)"), L"");
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(book_)), 3);
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(book_)), 3);
+  EXPECT_EQ(standin::Counts().connections_opened, 1);
+  EXPECT_EQ(RunSqlA(u"D1", u"SELECT a FROM T", U16(dir_) + u"Other.mdb"), 1);
+  EXPECT_EQ(Cell(2, 4), u"7");
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(book_)), 3);
+  EXPECT_EQ(standin::Counts().connections_opened, 3);
+  EXPECT_EQ(standin::Counts().connections_open, 1);
+}
+
+TEST_F(QueryResults, EmptySourceIsTheDestinationsWorkbook) {
+  excel_->Book().SetPath(U16(dir_.substr(0, dir_.size() - 1)));
+  excel_->Book().SetName(u"Data.xls");
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$] WHERE Loai = 'X'", u""), 2);
+  EXPECT_EQ(Cell(3, 1), u"Binh");
+}
+
+TEST_F(QueryResults, RecNoRangeFieldIfAndVtc) {
+  excel_->Sheet().SetText(1, 10, u"O'Brien");  // J1
+  MessageBoxObserver boxes;
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT RECNO(), Ten, RECNO() AS Stt FROM [Sheet1$] ORDER BY Ten", U16(book_)), 3);
+  EXPECT_EQ(Cell(1, 1), u"RECNO_1");
+  EXPECT_EQ(Cell(1, 3), u"Stt");
+  for (long r = 1; r <= 3; ++r) {
+    EXPECT_EQ(Cell(r + 1, 1), std::u16string(1, static_cast<char16_t>(u'0' + r)));
+    EXPECT_EQ(Cell(r + 1, 3), std::u16string(1, static_cast<char16_t>(u'0' + r)));
+  }
+  // A cell holding a quote gives a statement that runs and finds it.
+  EXPECT_EQ(RunSqlA(u"E1", u"SELECT Ten FROM [Sheet1$] WHERE Ten = RANGE(J1)", U16(book_)), 1);
+  EXPECT_EQ(Cell(2, 5), u"O'Brien");
+  EXPECT_EQ(RunSqlA(u"F1", u"SELECT Loai, FIELDIF(SoTien>5, SoTien, 0, SUM, Lon) FROM [Sheet1$] GROUP BY Loai "
+                           u"ORDER BY Loai",
+                    U16(book_)),
+            2);
+  EXPECT_EQ(Cell(1, 7), u"Lon");
+  EXPECT_EQ(Cell(2, 7), u"10.5");
+  EXPECT_EQ(Cell(3, 7), u"0");
+  EXPECT_EQ(RunSqlA(u"H1", u"SELECT Loai, VTC(Ten, COUNT, SoTien) FROM [Sheet1$] GROUP BY Loai ORDER BY Loai",
+                    U16(book_)),
+            2);
+  EXPECT_EQ(Cell(1, 9), u"An");
+  EXPECT_EQ(Cell(1, 10), u"O'Brien");
+  EXPECT_EQ(Cell(2, 9), u"1");
+  EXPECT_TRUE(boxes.Seen().empty()) << (boxes.Seen().empty() ? "" : Utf8(boxes.Seen()[0].text));
+}
+
+TEST_F(QueryResults, RowNumbersGoInOneBlockPerColumn) {
+  office::ClearInvokeLog();
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT RECNO(), Ten FROM [Sheet1$]", U16(book_), u"", false), 3);
+  size_t value2Puts = 0;
+  for (const office::InvokeRecord& call : office::InvokeLog()) {
+    if (call.member == u"Value2" && (call.flags & DISPATCH_PROPERTYPUT) != 0) ++value2Puts;
+  }
+  EXPECT_EQ(value2Puts, 1u);
+  EXPECT_EQ(Cell(1, 1), u"1");
+  EXPECT_EQ(Cell(3, 1), u"3");
+}
+
+TEST_F(QueryResults, NoRecordsWritesTheHeaderOnly) {
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten, SoTien FROM [Sheet1$] WHERE SoTien > 100", U16(book_)), 0);
+  EXPECT_EQ(Cell(1, 1), u"Ten");
+  EXPECT_EQ(Cell(2, 1), u"<empty>");
+  EXPECT_EQ(DestAddress(), u"$A$1:$B$1");
+}
+
+TEST_F(QueryResults, BadInputWritesNothing) {
+  MessageBoxObserver boxes;
+  EXPECT_EQ(RunSqlA(u"A1", u"SELEC Ten FROM [Sheet1$]", U16(book_)), 0);
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].caption, u"GetRS: Lỗi cú pháp SQL");
+  EXPECT_EQ(excel_->Sheet().FilledCells(), 0u);
+  EXPECT_TRUE(excel_->Application().EnableEvents());
+  // A missing file: the opener's message, nothing written.
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(dir_) + u"gone.xls"), 0);
+  EXPECT_EQ(boxes.Seen().back().text, u"Không tìm thấy tệp (file) \"" + U16(dir_) + u"GONE.XLS\".");
+  // An ODBC text that no driver takes: its message with the password masked.
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT 1", u"ODBC=DSN=NoSuchSource;PWD=secret"), 0);
+  EXPECT_EQ(boxes.Seen().back().caption, u"Connection Error");
+  EXPECT_EQ(boxes.Seen().back().text.find(u"SECRET"), std::u16string::npos);
+  EXPECT_EQ(excel_->Sheet().FilledCells(), 0u);
+  // A destination that holds no range.
+  IDispatch* nothing = nullptr;
+  ScopedVariant sql = Text(u"SELECT Ten FROM [Sheet1$]"), source = Text(U16(book_)), name = Text(u"");
+  EXPECT_EQ(VbaCall("RunSqlA").Pointer(&nothing).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Scalar(), 0u);
+  EXPECT_EQ(VbaCall("RunSqlA").Pointer(nullptr).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Scalar(), 0u);
+}
+
+TEST_F(QueryResults, EnableEventsIsRestoredAfterAFailure) {
+  office::Shared<office::Range> a1 = excel_->Sheet().RangeAt(u"A1");
+  a1->FailMember(u"CopyFromRecordset", office::InjectedFailure{});
+  MessageBoxObserver boxes;
+  RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(book_), u"", false);
+  EXPECT_TRUE(excel_->Application().EnableEvents());
+  EXPECT_FALSE(boxes.Seen().empty());
+}
+
+TEST_F(QueryResults, OtherSources) {
+  ASSERT_EQ(standin::RunScript(dir_ + L"Plain.mdb", L"CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (1), (2)"), L"");
+  CreateDirectoryW((dir_ + L"dbf").c_str(), nullptr);
+  ASSERT_EQ(standin::RunScript(dir_ + L"dbf\\KH.dbf", L"CREATE TABLE KH (Ma TEXT); INSERT INTO KH VALUES ('x')"), L"");
+  CreateDirectoryW((dir_ + L"server").c_str(), nullptr);
+  ASSERT_EQ(standin::RunScript(dir_ + L"server\\SALES.mdf", L"CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (5)"),
+            L"");
+  standin::AddServer(L"(local)", dir_ + L"server");
+  ASSERT_EQ(standin::WriteCompanionDatabase(dir_, L"('BOOK', '" + book_ + L"', 1, 0, '', '', '', '', '')"), L"");
+  standin::SetCompanionPath(dir_.substr(0, dir_.size() - 1));
+  MessageBoxObserver boxes;
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT a FROM T", U16(dir_) + u"Plain.mdb"), 2);
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT a FROM T", u"FILE=" + U16(dir_) + u"Plain.mdb;"), 2);
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ma FROM KH", U16(dir_) + u"dbf"), 1);
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT a FROM T", u"Sales"), 1);
+  EXPECT_EQ(Cell(2, 1), u"5");
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", u"DBKEY=book"), 3);
+  EXPECT_TRUE(boxes.Seen().empty()) << (boxes.Seen().empty() ? "" : Utf8(boxes.Seen()[0].text));
+}
+
+TEST_F(QueryResults, FortyThousandRowsLandWholeAndAreNamedWhole) {
+  ASSERT_EQ(standin::RunScript(dir_ + L"Big.mdb",
+                               L"CREATE TABLE N (i INTEGER);"
+                               L"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 40000) "
+                               L"INSERT INTO N SELECT x FROM c"),
+            L"");
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT RECNO(), i FROM N ORDER BY i", U16(dir_) + u"Big.mdb", u"Big"), 40000);
+  EXPECT_EQ(NameFormula(u"Big"), u"=[Book1]Sheet1!R1C1:R40001C2");
+  EXPECT_EQ(DestAddress(), u"$A$1:$B$40001");
+  EXPECT_EQ(Cell(40001, 2), u"40000");
+  EXPECT_EQ(Cell(40001, 1), u"40000");
+}
+
+}  // namespace

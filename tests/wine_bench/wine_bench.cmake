@@ -1,0 +1,10 @@
+# Benchmarks that run on Wine (scripts/wine-bench.sh): programs that print their figures.
+file(GLOB TDL_WINE_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine_bench/*_bench.cpp)
+foreach(src ${TDL_WINE_BENCHES})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(wine_${name} ${src})
+  target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double ado_standin_client)
+  target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
+  target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
+  add_dependencies(wine_${name} Tandelo ado_standin)
+endforeach()
