@@ -118,11 +118,13 @@ ComRef<IDispatch> OpenByPath(std::u16string_view path, const VARIANT& password, 
 ComRef<IDispatch> OpenDbKeyConnection(std::u16string_view key, bool forQueryTable) {
   ComRef<IDispatch> connection;
   ADBKey profile;
-  CompanionDbKeyProfileReader().ReadDbKeyProfile(profile, key, forQueryTable);
+  const DatabaseKind kind = CompanionDbKeyProfileReader().ReadDbKeyProfile(profile, key, forQueryTable);
   if (profile.ConnText.empty()) return connection;
   if (!RunContained([&] { connection = OpenConnectionText(profile.ConnText, kAdOptionUnspecified); })) {
     connection.Reset();
+    return connection;
   }
+  g_lastOpenedKind = kind;
   return connection;
 }
 
@@ -177,7 +179,7 @@ ComRef<IDispatch> OpenSourceConnection(std::u16string_view source, const VARIANT
       g_lastOpenedKind = DatabaseKind::Odbc;
     } catch (const AutomationError& error) {
       connection.Reset();
-      ShowTcvn3ErrorMessage(MaskConnectionPasswords(error.message), u"Connection Error");
+      ShowErrorMessage(MaskConnectionPasswords(error.message), u"Connection Error");
     } catch (...) {
       connection.Reset();
     }

@@ -87,9 +87,10 @@ LONG RunSqlA(IDispatch** dest, VARIANT& sqlArg, VARIANT& sourceArg, VARIANT& ran
     VariantInit(&noPassword);
     SetSharedConnection(OpenSourceConnection(source, noPassword, false));
     shared = SharedConnection();
+    if (shared == nullptr || AdoState(shared) != kAdStateOpen) return 0;
+    // The dialect of FIELDIF and VTC follows the kind that was just opened.
+    SetCurrentDatabase(source);
   }
-  if (shared == nullptr || AdoState(shared) != kAdStateOpen) return 0;
-  SetCurrentDatabase(source);
 
   const RecNoRewrite numbered = RewriteRecNoInSql(sql);
   const std::u16string statement = ConvertRangeFunc(*application, numbered.Text, true);
