@@ -230,6 +230,18 @@ TEST_F(QueryResults, OtherSources) {
   EXPECT_EQ(RunSqlA(u"A1", u"SELECT a FROM T", u"Sales"), 1);
   EXPECT_EQ(Cell(2, 1), u"5");
   EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", u"DBKEY=book"), 3);
+  // A ready-made ODBC text: a data source of the prefix naming the workbook.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\TdlBook", 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, L"DBQ", 0, REG_SZ, reinterpret_cast<const BYTE*>(book_.c_str()),
+                 static_cast<DWORD>((book_.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  const std::wstring driver = L"Microsoft Excel Driver (*.xls)";
+  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources", L"TdlBook", REG_SZ,
+                  driver.c_str(), static_cast<DWORD>((driver.size() + 1) * sizeof(wchar_t)));
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$] WHERE SoTien > 2.5", u"ODBC=DSN=TdlBook;UID=x"), 2);
   EXPECT_TRUE(boxes.Seen().empty()) << (boxes.Seen().empty() ? "" : Utf8(boxes.Seen()[0].text));
 }
 
