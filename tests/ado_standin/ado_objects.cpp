@@ -50,7 +50,7 @@ bool IsTableName(const std::u16string& source) {
 
 std::u16string StatementFor(const std::u16string& source, long options) {
   const std::u16string_view s = Trimmed(source);
-  if ((options & (kAdCmdTable | kAdCmdTableDirect)) != 0 || IsTableName(source)) {
+  if ((options > 0 && (options & (kAdCmdTable | kAdCmdTableDirect)) != 0) || IsTableName(source)) {
     if (!s.empty() && s.front() == u'[') return office::Join(u"SELECT * FROM ", s);
     return office::Join(u"SELECT * FROM [", s, u"]");
   }

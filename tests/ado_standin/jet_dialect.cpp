@@ -90,6 +90,11 @@ std::optional<std::u16string> IsoDateOfJetLiteral(std::u16string_view literal) {
 
 namespace {
 
+bool FollowedByParenthesis(std::u16string_view s, size_t i) {
+  while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+  return i < s.size() && s[i] == u'(';
+}
+
 // Moves "TOP n" of the first SELECT to a LIMIT at the end.
 std::u16string MoveTopToLimit(std::u16string text) {
   const std::u16string upper = AsciiUpper(text);
@@ -193,6 +198,10 @@ std::u16string Rewrite(std::u16string_view s, bool jet) {
         out += u"%";
       } else if (jet && !after_dot && SameAscii(word, u"DISTINCTROW")) {
         out += u"DISTINCT";
+      } else if (!after_dot && (SameAscii(word, u"LEFT") || SameAscii(word, u"RIGHT")) && FollowedByParenthesis(s, i)) {
+        // LEFT and RIGHT are join keywords to SQLite: the functions go by other names.
+        out += u"jet_";
+        out.append(word);
       } else {
         out.append(word);
       }

@@ -188,7 +188,7 @@ void RegisterAccessFunctions(sqlite3* db) {
   static const Fn functions[] = {
       {"nz", 1, Nz}, {"nz", 2, Nz}, {"isnull", 1, IsNullFn}, {"ucase", 1, ChangeCase<true>},
       {"lcase", 1, ChangeCase<false>}, {"len", 1, Len}, {"mid", 2, Mid}, {"mid", 3, Mid},
-      {"left", 2, Side<true>}, {"right", 2, Side<false>}, {"cstr", 1, CStr}, {"cint", 1, CLng},
+      {"jet_left", 2, Side<true>}, {"jet_right", 2, Side<false>}, {"cstr", 1, CStr}, {"cint", 1, CLng},
       {"clng", 1, CLng}, {"cdbl", 1, CDbl}, {"val", 1, CDbl}, {"int", 1, IntFn}, {"fix", 1, IntFn},
       {"year", 1, DatePart<0>}, {"month", 1, DatePart<1>}, {"day", 1, DatePart<2>}, {"now", 0, Now},
   };

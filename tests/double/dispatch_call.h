@@ -49,7 +49,7 @@ inline Outcome Dispatch(IDispatch* object, const char16_t* member, WORD flags, s
   out.hr = object->GetIDsOfNames(IID_NULL, names.data(), static_cast<UINT>(names.size()), locale, ids.data());
   if (FAILED(out.hr)) return out;
   UINT named = static_cast<UINT>(names.size() - 1);
-  if ((flags & DISPATCH_PROPERTYPUT) != 0) {
+  if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
     // The value to put is the last positional argument given, named DISPID_PROPERTYPUT.
     VARIANTARG value = rgvarg[named];
     rgvarg.erase(rgvarg.begin() + named);

@@ -5,6 +5,8 @@
 
 #include "tests/double/excel_cell_values.h"
 #include "tests/double/excel_names.h"
+#include "tests/double/excel_query_tables.h"
+#include "tests/double/recordset_reader.h"
 #include "tests/double/excel_workbook.h"
 #include "tests/double/excel_worksheet.h"
 
@@ -62,6 +64,9 @@ const std::vector<Member<Range>>& Range::Members() {
       {.name = u"Resize", .id = 0x100, .parameters = {u"RowSize", u"ColumnSize"}, .get = &R::GetResize},
       {.name = u"NumberFormat", .id = 0xC1, .get = &R::GetNumberFormat, .put = &R::PutNumberFormat},
       {.name = u"ClearContents", .id = 0x71, .call = &R::ClearContents},
+      {.name = u"CopyFromRecordset", .id = 0x480, .parameters = {u"Data", u"MaxRows", u"MaxColumns"}, .required = 1,
+       .call = &R::CopyFromRecordset},
+      {.name = u"QueryTable", .id = 0x56A, .get = &R::GetQueryTable},
   };
   return members;
 }
@@ -177,6 +182,37 @@ void Range::PutNumberFormat(const Arguments& args, const VARIANT& value) {
 VARIANT Range::ClearContents(const Arguments&) {
   sheet_->Clear(area_);
   return BoolValue(true);
+}
+
+VARIANT Range::CopyFromRecordset(const Arguments& args) {
+  const VARIANT& data = args.Required(0);
+  if (V_VT(&data) != VT_DISPATCH || V_DISPATCH(&data) == nullptr) RaiseMethodFailed(u"CopyFromRecordset", u"Range");
+  RecordsetRows rows;
+  try {
+    rows = ReadRecordset(V_DISPATCH(&data), args.Long(1, 0), args.Long(2, 0));
+  } catch (const AutomationError&) {
+    RaiseMethodFailed(u"CopyFromRecordset", u"Range");
+  }
+  const size_t columns = rows.names.size();
+  const long count = static_cast<long>(rows.RowCount());
+  if (count > 0 && (area_.top + count - 1 > sheet_->Size().rows ||
+                    area_.left + static_cast<long>(columns) - 1 > sheet_->Size().columns)) {
+    RaiseMethodFailed(u"CopyFromRecordset", u"Range");
+  }
+  for (long r = 0; r < count; ++r) {
+    for (size_t c = 0; c < columns; ++c) {
+      sheet_->SetCell(area_.top + r, area_.left + static_cast<long>(c),
+                      CellValueFrom(rows.cells[static_cast<size_t>(r) * columns + c].Get(), args).Get());
+    }
+  }
+  return LongValue(count);
+}
+
+VARIANT Range::GetQueryTable(const Arguments&) {
+  for (const Shared<QueryTable>& table : sheet_->QueryTableList()) {
+    if (table->Covers(*sheet_, area_.top, area_.left)) return ObjectValue(table.Get());
+  }
+  RaiseObjectDefinedError();
 }
 
 std::optional<SheetArea> ResolveReference(ExcelApplication& app, Worksheet* within, std::u16string_view text) {

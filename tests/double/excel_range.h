@@ -2,6 +2,10 @@
 // collection of its columns or of its rows (what `Columns` and `Rows` give). Its `Value` is the
 // cell's Variant for one cell and a two-dimensional array of Variants, rows first, both bounds
 // from 1, for several; `Address` writes A1 or R1C1 texts with Excel's qualifiers.
+// `CopyFromRecordset` reads any recordset through its IDispatch (Fields, Count, Item, Value, EOF,
+// MoveNext) from its current row to its end and writes the rows from the range's top-left cell
+// (only the field values, no header), returning the number of rows; `QueryTable` is the query
+// table whose result (or destination) holds the range's top-left cell.
 #pragma once
 
 #include <optional>
@@ -43,6 +47,8 @@ class Range : public ExcelObject<Range> {
   VARIANT GetNumberFormat(const Arguments&);
   void PutNumberFormat(const Arguments&, const VARIANT& value);
   VARIANT ClearContents(const Arguments&);
+  VARIANT CopyFromRecordset(const Arguments& args);
+  VARIANT GetQueryTable(const Arguments&);
 
   // The range of `area` on this sheet as a result; Excel's error when it leaves the sheet.
   VARIANT Result(const CellArea& area) const;

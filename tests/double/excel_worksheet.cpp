@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "tests/double/joined_text.h"
+
 #include "tests/double/excel_names.h"
+#include "tests/double/excel_query_tables.h"
 #include "tests/double/excel_range.h"
 #include "tests/double/excel_workbook.h"
 
@@ -27,6 +30,7 @@ const std::vector<Member<Worksheet>>& Worksheet::Members() {
       {.name = u"Columns", .id = 0xF1, .parameters = {u"RowIndex", u"ColumnIndex"}, .get = &W::GetColumns},
       {.name = u"Rows", .id = 0x102, .parameters = {u"RowIndex", u"ColumnIndex"}, .get = &W::GetRows},
       {.name = u"Names", .id = 0x1BA, .get = &W::GetNames},
+      {.name = u"QueryTables", .id = 0x59A, .get = &W::GetQueryTables},
   };
   return members;
 }
@@ -54,6 +58,7 @@ const VARIANT& Worksheet::Cell(long row, long column) const {
 void Worksheet::SetCell(long row, long column, const VARIANT& value) {
   cells_[{row, column}].value = OwnedVariant::CopyOf(value);
   DropIfBlank(row, column);
+  QueryTablesCellAssigned(*this, row, column);
 }
 
 void Worksheet::SetText(long row, long column, std::u16string_view text) {
@@ -101,7 +106,24 @@ Shared<Range> Worksheet::RangeAt(std::u16string_view reference) {
   return RangeOver(parsed->area);
 }
 
-void Worksheet::Close() { cells_.clear(); }
+Shared<QueryTable> Worksheet::AddQueryTable(std::u16string connection, const CellArea& destination, std::u16string sql) {
+  Shared<QueryTable> table =
+      MakeShared<QueryTable>(Shared<Worksheet>::From(this), Join(u"ExternalData_", Decimal(++query_tables_added_)),
+                             std::move(connection), destination, std::move(sql));
+  query_tables_.push_back(table);
+  return table;
+}
+
+void Worksheet::RemoveQueryTable(const QueryTable& table) {
+  std::erase_if(query_tables_, [&](const Shared<QueryTable>& t) { return t.Get() == &table; });
+}
+
+void Worksheet::Close() {
+  cells_.clear();
+  std::vector<Shared<QueryTable>> tables;
+  tables.swap(query_tables_);
+  for (Shared<QueryTable>& table : tables) table->Detach();
+}
 
 VARIANT Worksheet::GetName(const Arguments&) { return TextValue(name_); }
 
@@ -136,6 +158,9 @@ VARIANT Worksheet::GetNames(const Arguments&) {
 }
 
 VARIANT Worksheet::GetParent(const Arguments&) { return ObjectValue(book_.Get()); }
+VARIANT Worksheet::GetQueryTables(const Arguments&) {
+  return ObjectValue(MakeShared<QueryTables>(Shared<Worksheet>::From(this)).Get());
+}
 VARIANT Worksheet::GetIndex(const Arguments&) { return LongValue(book_->IndexOf(*this)); }
 
 }  // namespace tdl::office

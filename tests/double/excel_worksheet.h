@@ -1,5 +1,7 @@
 // A worksheet of the Office double: its name, its cells (each a real Variant: text, double,
-// date, Boolean, error, or nothing) with their number formats, and the ranges over them.
+// date, Boolean, error, or nothing) with their number formats, the ranges over them and its query
+// tables. Every assignment of a cell goes through SetCell, which lets query tables whose
+// parameters are bound to that cell refresh.
 #pragma once
 
 #include <map>
@@ -14,6 +16,7 @@
 namespace tdl::office {
 
 class Range;
+class QueryTable;
 
 class Worksheet : public ExcelObject<Worksheet> {
  public:
@@ -45,6 +48,12 @@ class Worksheet : public ExcelObject<Worksheet> {
   Shared<Range> RangeOver(const CellArea& area);
   Shared<Range> RangeAt(std::u16string_view reference);
 
+  // The query tables on this sheet, in the order they were added.
+  const std::vector<Shared<QueryTable>>& QueryTableList() const { return query_tables_; }
+  // A new query table with its destination's top-left cell, named "ExternalData_<n>".
+  Shared<QueryTable> AddQueryTable(std::u16string connection, const CellArea& destination, std::u16string sql);
+  void RemoveQueryTable(const QueryTable& table);
+
   void Close();
 
  private:
@@ -65,10 +74,13 @@ class Worksheet : public ExcelObject<Worksheet> {
   VARIANT GetNames(const Arguments&);
   VARIANT GetParent(const Arguments&);
   VARIANT GetIndex(const Arguments&);
+  VARIANT GetQueryTables(const Arguments&);
 
   Shared<Workbook> book_;
   std::u16string name_;
   std::map<std::pair<long, long>, CellData> cells_;
+  std::vector<Shared<QueryTable>> query_tables_;
+  long query_tables_added_ = 0;
 };
 
 }  // namespace tdl::office

@@ -8,7 +8,9 @@
 //
 // Objects: Application (excel_application.h), Workbooks and Worksheets (excel_collections.h),
 // Workbook (excel_workbook.h), Worksheet (excel_worksheet.h), Range (excel_range.h), Names and
-// Name (excel_names.h), and a Recordset with Fields (recordset_double.h). Every object counts its
+// Name (excel_names.h), QueryTables, QueryTable and its Parameters (excel_query_tables.h; their
+// refresh runs through whatever ADO is registered, the ADO stand-in in the tests), and a
+// Recordset with Fields (recordset_double.h). Every object counts its
 // references; LiveObjects() and LiveReferences() (dispatch_object.h) count them all, so a test
 // can check that the code under test released what it was given. InvokeLog() records every call
 // that reached the double; FailMember() makes one member of one object fail with a chosen code.
@@ -19,6 +21,7 @@
 #include "tests/double/excel_application.h"
 #include "tests/double/excel_collections.h"
 #include "tests/double/excel_names.h"
+#include "tests/double/excel_query_tables.h"
 #include "tests/double/excel_range.h"
 #include "tests/double/excel_workbook.h"
 #include "tests/double/excel_worksheet.h"

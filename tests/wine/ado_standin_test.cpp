@@ -177,5 +177,242 @@ TEST_F(AdoStandInTest, EachKindOfSourceOpensOrFailsAsDocumented) {
   }
 }
 
+
+std::u16string WorkbookText(const std::u16string& path, const char16_t* header = u"HDR=YES;") {
+  return u"provider=microsoft.jet.oledb.4.0; data source=" + path + u";Extended Properties=\"Excel 8.0;" + header + u"\"";
+}
+
+TEST_F(AdoStandInTest, JetDialectOfTheLibrarysStatementsRuns) {
+  Opened book = Open(WorkbookText(Path(L"Book1.xls")));
+  ASSERT_EQ(book.outcome.hr, S_OK);
+  struct Case {
+    const char16_t* sql;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"SELECT [Ten] FROM [Sheet1$] WHERE [SoTien] = 2", u"Binh"},
+      {u"SELECT IIF(SoTien > 5, 'big', 'small') FROM [Sheet1$] WHERE Ten = 'Binh'", u"small"},
+      {u"SELECT SUM(IIF(Ten='An',SoTien,NULL)) AS [An] FROM [Sheet1$]", u"10.5"},
+      {u"SELECT Ten & '-' & SoLuong FROM [Sheet1$] WHERE Ten = 'An'", u"An-3"},
+      {u"SELECT COUNT(*) FROM [Sheet1$] WHERE Ngay = #09/28/08#", u"2"},
+      {u"SELECT COUNT(*) FROM [Sheet1$] WHERE Ngay >= #1/1/2009#", u"1"},
+      {u"SELECT COUNT(*) FROM [Sheet1$] WHERE Ngay = #2008-09-28#", u"2"},
+      {u"SELECT Ten FROM [Sheet1$] WHERE Ten = 'O''Brien'", u"O'Brien"},
+      {u"SELECT Ten FROM [Sheet1$] WHERE Ten = \"binh\"", u"Binh"},
+      {u"SELECT TOP 1 Ten FROM [Sheet1$] ORDER BY SoTien DESC", u"An"},
+      {u"SELECT DISTINCTROW Ten FROM [Sheet1$] WHERE Co = TRUE", u"An"},
+      {u"SELECT COUNT(*) FROM [Sheet1$] WHERE Co = FALSE", u"2"},
+      {u"SELECT SoLuong MOD 3 FROM [Sheet1$] WHERE Ten = 'Binh'", u"1"},
+      {u"SELECT UCASE(Ten) FROM [Sheet1$A1:E4] WHERE Ten = 'an'", u"AN"},
+      {u"SELECT Nz(SoLuong, -5) FROM [Sheet1$] WHERE Ten = 'O''Brien'", u"-5"},
+      {u"SELECT Year(Ngay) * 100 + Month(Ngay) FROM [Sheet1$] WHERE Ten = 'Binh'", u"200901"},
+      {u"SELECT Mid(Ten, 2, 2) & Left(Ten, 1) & Len(Ten) FROM [Sheet1$] WHERE Ten = 'Binh'", u"inB4"},
+      {u"SELECT 0 AS RECNO_1, Ten FROM [Sheet1$] WHERE SoTien < 3", u"0"},
+      {u"SELECT SoLuong FROM [Sheet1$] WHERE Ten = 'O''Brien'", u"<Null>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ValueText(FirstValue(book.connection.Get(), c.sql)), c.expected) << host::Utf8(c.sql);
+  }
+  Close(book.connection.Get());
+}
+
+TEST_F(AdoStandInTest, RejectedStatementsAreProviderErrors) {
+  Opened book = Open(WorkbookText(Path(L"Book1.xls")));
+  ASSERT_EQ(book.outcome.hr, S_OK);
+  struct Case {
+    const char16_t* sql;
+    HRESULT code;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {u"SELEC * FROM [Sheet1$]", static_cast<HRESULT>(0x80040E14), u"Syntax error"},
+      {u"SELECT * FROM [Sheet9$]", static_cast<HRESULT>(0x80040E37), u"could not find the object 'Sheet9$'"},
+      {u"SELECT NoSuchColumn FROM [Sheet1$]", static_cast<HRESULT>(0x80040E10),
+       u"No value given for one or more required parameters."},
+      {u"SELECT * FROM [Sheet1$] WHERE Ten = 'O'Brien'", static_cast<HRESULT>(0x80040E14), u"Syntax error"},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = FirstValue(book.connection.Get(), c.sql);
+    EXPECT_EQ(out.hr, DISP_E_EXCEPTION) << host::Utf8(c.sql);
+    EXPECT_EQ(out.exception.scode, c.code) << host::Utf8(c.sql);
+    EXPECT_EQ(out.source, u"Microsoft JET Database Engine");
+    EXPECT_NE(out.description.find(c.message), std::u16string::npos) << host::Utf8(out.description);
+  }
+  Close(book.connection.Get());
+}
+
+TEST_F(AdoStandInTest, RecordsetNavigationFieldsAndFind) {
+  Opened book = Open(WorkbookText(Path(L"Book1.xls")));
+  ASSERT_EQ(book.outcome.hr, S_OK);
+  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"State")), 0);
+  EXPECT_EQ(Get(rs.Get(), u"EOF").exception.scode, static_cast<SCODE>(0x800A0E78)) << "closed";
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT Ten, SoTien, Ngay, SoLuong, Co FROM [Sheet1$]")),
+                                     Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
+                                     Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"State")), 1);
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"RecordCount")), 3);
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"BOF")), 0);
+  const Outcome fields = Get(rs.Get(), u"Fields");
+  EXPECT_EQ(LongResult(Get(ObjectOf(fields), u"Count")), 5);
+  struct FieldCase {
+    long position;
+    const char16_t* name;
+    long type;
+    VARTYPE vt;
+  };
+  const FieldCase field_cases[] = {{0, u"Ten", 202, VT_BSTR}, {1, u"SoTien", 5, VT_R8}, {2, u"Ngay", 7, VT_DATE},
+                                   {3, u"SoLuong", 3, VT_I4}, {4, u"Co", 11, VT_BOOL}};
+  for (const FieldCase& f : field_cases) {
+    const Outcome by_position = Get(ObjectOf(fields), u"Item", {Pos(LongValue(f.position))});
+    EXPECT_EQ(TextResult(Get(ObjectOf(by_position), u"Name")), f.name);
+    EXPECT_EQ(LongResult(Get(ObjectOf(by_position), u"Type")), f.type) << host::Utf8(f.name);
+    const Outcome by_name = Get(ObjectOf(fields), u"Item", {Pos(Text(f.name))});
+    EXPECT_EQ(Get(ObjectOf(by_name), u"Value").value.Type(), f.vt) << host::Utf8(f.name);
+  }
+  const Outcome missing = Get(ObjectOf(fields), u"Item", {Pos(Text(u"Nope"))});
+  EXPECT_EQ(missing.exception.scode, static_cast<SCODE>(0x800A0CC1));
+  // rs("Ten") is rs.Fields("Ten"); its Value follows the current row.
+  const Outcome ten = Get(rs.Get(), u"Fields", {Pos(Text(u"Ten"))});
+  EXPECT_EQ(ValueText(Get(ObjectOf(ten), u"Value")), u"An");
+  EXPECT_EQ(Call(rs.Get(), u"MoveNext").hr, S_OK);
+  EXPECT_EQ(ValueText(Get(ObjectOf(ten), u"Value")), u"Binh");
+
+  struct FindCase {
+    const char16_t* criterion;
+    bool from_first;
+    const char16_t* found;  // nullptr: EOF
+  };
+  const FindCase finds[] = {
+      {u"Ten='O''Brien'", true, u"O'Brien"}, {u"Ten = 'binh'", true, u"Binh"},  {u"SoTien > 5", true, u"An"},
+      {u"SoTien > 5", false, u"O'Brien"},    {u"Ten LIKE 'B*'", true, u"Binh"}, {u"Ngay = #09/28/08#", true, u"An"},
+      {u"Ten = 'Nobody'", true, nullptr},    {u"[Ten] <> 'An'", true, u"Binh"},
+  };
+  for (const FindCase& f : finds) {
+    if (f.from_first) {
+      EXPECT_EQ(Call(rs.Get(), u"MoveFirst").hr, S_OK);
+    } else {
+      // Searching forward starts at the current row: move past the first match.
+      EXPECT_EQ(Call(rs.Get(), u"MoveFirst").hr, S_OK);
+      EXPECT_EQ(Call(rs.Get(), u"MoveNext").hr, S_OK);
+    }
+    EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(f.criterion))}).hr, S_OK) << host::Utf8(f.criterion);
+    if (f.found == nullptr) {
+      EXPECT_NE(LongResult(Get(rs.Get(), u"EOF")), 0) << host::Utf8(f.criterion);
+    } else {
+      EXPECT_EQ(ValueText(Get(ObjectOf(ten), u"Value")), f.found) << host::Utf8(f.criterion);
+    }
+  }
+  // At EOF there is no current row to read or search from.
+  EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(u"Ten = 'Nobody'"))}).hr, S_OK);
+  EXPECT_EQ(Get(ObjectOf(ten), u"Value").exception.scode, static_cast<SCODE>(0x800A0BCD));
+  EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(u"Ten='An'"))}).exception.scode, static_cast<SCODE>(0x800A0BCD));
+  EXPECT_EQ(Call(rs.Get(), u"MoveFirst").hr, S_OK);
+  EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(u"Ten"))}).exception.scode, static_cast<SCODE>(0x800A0BB9));
+  EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(u"Nope = 1"))}).exception.scode, static_cast<SCODE>(0x800A0CC1));
+
+  // Detached from its connection, the recordset keeps its rows; closed, it has none.
+  VARIANT nothing;
+  VariantInit(&nothing);
+  V_VT(&nothing) = VT_DISPATCH;
+  V_DISPATCH(&nothing) = nullptr;
+  EXPECT_EQ(Dispatch(rs.Get(), u"ActiveConnection", DISPATCH_PROPERTYPUTREF, {Pos(nothing)}).hr, S_OK);
+  EXPECT_EQ(Get(rs.Get(), u"ActiveConnection").value.Type(), VT_EMPTY);
+  Close(book.connection.Get());
+  EXPECT_EQ(ValueText(Get(ObjectOf(ten), u"Value")), u"An");
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  EXPECT_EQ(Get(ObjectOf(ten), u"Value").exception.scode, static_cast<SCODE>(0x800A0E78));
+}
+
+TEST_F(AdoStandInTest, EmptyResultAndTableSources) {
+  Opened book = Open(WorkbookText(Path(L"Book1.xls"), u"HDR=NO;"));
+  ASSERT_EQ(book.outcome.hr, S_OK);
+  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  // A table name alone, as the profile lookup opens "DBConnect" with options 8.
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"Sheet1$")), Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)),
+                                     Pos(LongValue(4)), Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  const Outcome first = Get(rs.Get(), u"Fields", {Pos(LongValue(0))});
+  EXPECT_EQ(TextResult(Get(ObjectOf(first), u"Name")), u"F1") << "HDR=NO names the fields F1, F2, ...";
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT * FROM [Sheet1$] WHERE 1 = 0")),
+                                     Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
+                                     Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"RecordCount")), 0);
+  EXPECT_NE(LongResult(Get(rs.Get(), u"BOF")), 0);
+  EXPECT_NE(LongResult(Get(rs.Get(), u"EOF")), 0);
+  EXPECT_EQ(Call(rs.Get(), u"MoveFirst").exception.scode, static_cast<SCODE>(0x800A0BCD));
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  // A connection text as ActiveConnection opens a connection of the recordset's own.
+  standin::ResetCounts();
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT COUNT(*) FROM [Sheet1$]")),
+                                     Pos(Text(WorkbookText(Path(L"Book1.xls")))), Pos(LongValue(0)), Pos(LongValue(1)),
+                                     Pos(LongValue(1))})
+                .hr,
+            S_OK);
+  EXPECT_EQ(standin::Counts().connections_opened, 1);
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"RecordCount")), -1) << "forward-only";
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  rs.Reset();
+  Close(book.connection.Get());
+}
+
+TEST_F(AdoStandInTest, ExecuteAndCounters) {
+  const AdoStandInCounts before = standin::Counts();
+  standin::ResetCounts();
+  {
+    Opened a = Open(u"Driver={SQL Server};Server=(local);Database=Sales");
+    Opened b = Open(WorkbookText(Path(L"Book1.xls")));
+    Opened failed = Open(u"Driver={SQL Server};Server=Nowhere;Database=Sales");
+    const AdoStandInCounts open = standin::Counts();
+    EXPECT_EQ(open.connections_opened, 2) << "a failed open is not counted";
+    EXPECT_EQ(open.connections_open, 2);
+    EXPECT_EQ(open.objects_alive, before.objects_alive + 3);
+    const Outcome executed = Call(a.connection.Get(), u"Execute", {Pos(Text(u"SELECT Ten FROM KhachHang"))});
+    const Outcome field = Get(ObjectOf(executed), u"Fields", {Pos(LongValue(0))});
+    EXPECT_EQ(ValueText(Get(ObjectOf(field), u"Value")), u"An");
+    EXPECT_EQ(Call(a.connection.Get(), u"Execute", {Pos(Text(u"UPDATE KhachHang SET Ten = 'An' WHERE 1 = 0"))}).hr, S_OK);
+    EXPECT_EQ(Call(a.connection.Get(), u"Open", {Pos(Text(u"x"))}).exception.scode, static_cast<SCODE>(0x800A0E79))
+        << "an open connection cannot be opened again";
+    Close(a.connection.Get());
+    EXPECT_EQ(Call(a.connection.Get(), u"Close").exception.scode, static_cast<SCODE>(0x800A0E78));
+    EXPECT_EQ(standin::Counts().connections_open, 1);
+    // Released without Close: it no longer counts as open.
+  }
+  const AdoStandInCounts after = standin::Counts();
+  EXPECT_EQ(after.connections_open, 0);
+  EXPECT_EQ(after.objects_alive, before.objects_alive);
+}
+
+TEST_F(AdoStandInTest, CompanionDatabaseFixture) {
+  const std::wstring folder = standin::FixtureFolder(L"ado_standin_companion");
+  ASSERT_EQ(standin::WriteCompanionDatabase(folder, L"('SALES', 'C:\\Data\\Sales.xls', 1, 0, '', '', '', '', ''),"
+                                                    L"('SQL1', 'Sales', 5, -1, 'pw', 'sa', '(local)', '', '')"),
+            L"");
+  const std::u16string mdb = U16(folder + L"Zentra.mdb");
+  // The library opens it with GetConnDB's Jet text and the password "PLORVETS".
+  Opened wrong = Open(u"provider=microsoft.jet.oledb.4.0; data source=" + mdb + u";Jet OLEDB:Database Password=x");
+  EXPECT_EQ(wrong.outcome.exception.scode, static_cast<SCODE>(0x80040E4D));
+  Opened right = Open(u"provider=microsoft.jet.oledb.4.0; data source=" + mdb + u";Jet OLEDB:Database Password=PLORVETS");
+  ASSERT_EQ(right.outcome.hr, S_OK);
+  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"DBConnect")), Pos(ObjectValue(right.connection.Get())),
+                                     Pos(LongValue(3)), Pos(LongValue(4)), Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  EXPECT_EQ(Call(rs.Get(), u"MoveFirst").hr, S_OK);
+  EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(u"DBKEY='SQL1'"))}).hr, S_OK);
+  const Outcome type = Get(rs.Get(), u"Fields", {Pos(Text(u"Type"))});
+  EXPECT_EQ(LongResult(Get(ObjectOf(type), u"Value")), 5);
+  const Outcome winnt = Get(rs.Get(), u"Fields", {Pos(Text(u"WinNT"))});
+  EXPECT_EQ(Get(ObjectOf(winnt), u"Value").value.Type(), VT_BOOL);
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  Close(right.connection.Get());
+}
 }  // namespace
 }  // namespace tdl::office
