@@ -65,9 +65,13 @@ class QueryResults : public ::testing::Test {
   // RunSqlA into the cell `at` of Sheet1; the destination variable is kept in dest_.
   int32_t RunSqlA(std::u16string_view at, std::u16string_view sql, std::u16string_view source,
                   std::u16string_view name = u"", bool fieldNames = true) {
-    if (dest_ != nullptr) dest_->Release();
     office::Shared<office::Range> cell = excel_->Sheet().RangeAt(at);
-    dest_ = cell.Get();
+    return RunSqlAOn(cell.Get(), sql, source, name, fieldNames);
+  }
+  int32_t RunSqlAOn(IDispatch* range, std::u16string_view sql, std::u16string_view source,
+                    std::u16string_view name = u"", bool fieldNames = true) {
+    if (dest_ != nullptr) dest_->Release();
+    dest_ = range;
     dest_->AddRef();
     ScopedVariant sqlArg = Text(sql), sourceArg = Text(source), nameArg = Text(name);
     return static_cast<int32_t>(VbaCall("RunSqlA")
@@ -110,7 +114,7 @@ TEST_F(QueryResults, RunSqlACopiesAWorkbookQueryWithHeaderAndName) {
   EXPECT_EQ(Cell(5, 2), u"An");
   EXPECT_EQ(Cell(5, 3), u"10.5");
   EXPECT_EQ(DestAddress(), u"$B$2:$C$5");
-  EXPECT_EQ(NameFormula(u"KQ"), u"=[Book1]Sheet1!R2C2:R5C3");
+  EXPECT_EQ(NameFormula(u"KQ"), u"=Sheet1!R2C2:R5C3");
   EXPECT_TRUE(excel_->Application().EnableEvents());
   EXPECT_EQ(standin::Counts().connections_open, 1) << "the shared connection stays open";
 }
@@ -191,7 +195,10 @@ TEST_F(QueryResults, BadInputWritesNothing) {
   EXPECT_TRUE(excel_->Application().EnableEvents());
   // A missing file: the opener's message, nothing written.
   EXPECT_EQ(RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(dir_) + u"gone.xls"), 0);
-  EXPECT_EQ(boxes.Seen().back().text, u"Không tìm thấy tệp (file) \"" + U16(dir_) + u"GONE.XLS\".");
+  // (RunSqlA reads its source text in upper case.)
+  std::u16string upper = U16(dir_) + u"GONE.XLS";
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  EXPECT_EQ(boxes.Seen().back().text, u"Không tìm thấy tệp (file) \"" + upper + u"\".");
   // An ODBC text that no driver takes: its message with the password masked.
   EXPECT_EQ(RunSqlA(u"A1", u"SELECT 1", u"ODBC=DSN=NoSuchSource;PWD=secret"), 0);
   EXPECT_EQ(boxes.Seen().back().caption, u"Connection Error");
@@ -208,9 +215,24 @@ TEST_F(QueryResults, EnableEventsIsRestoredAfterAFailure) {
   office::Shared<office::Range> a1 = excel_->Sheet().RangeAt(u"A1");
   a1->FailMember(u"CopyFromRecordset", office::InjectedFailure{});
   MessageBoxObserver boxes;
-  RunSqlA(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(book_), u"", false);
+  RunSqlAOn(a1.Get(), u"SELECT Ten FROM [Sheet1$]", U16(book_), u"", false);
   EXPECT_TRUE(excel_->Application().EnableEvents());
-  EXPECT_FALSE(boxes.Seen().empty());
+  ASSERT_FALSE(boxes.Seen().empty());
+  EXPECT_EQ(boxes.Seen()[0].caption.substr(0, 13), u"Error number ");
+  // Events that were off stay off.
+  {
+    IDispatch* app = &excel_->Application();
+    LPOLESTR member = const_cast<LPOLESTR>(L"EnableEvents");
+    DISPID id = 0;
+    ASSERT_EQ(app->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    ScopedVariant off = Bool(false);
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{off.Get(), &put, 1, 1};
+    ASSERT_EQ(app->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr),
+              S_OK);
+  }
+  RunSqlAOn(a1.Get(), u"SELECT Ten FROM [Sheet1$]", U16(book_), u"", false);
+  EXPECT_FALSE(excel_->Application().EnableEvents());
 }
 
 TEST_F(QueryResults, OtherSources) {
@@ -252,7 +274,7 @@ TEST_F(QueryResults, FortyThousandRowsLandWholeAndAreNamedWhole) {
                                L"INSERT INTO N SELECT x FROM c"),
             L"");
   EXPECT_EQ(RunSqlA(u"A1", u"SELECT RECNO(), i FROM N ORDER BY i", U16(dir_) + u"Big.mdb", u"Big"), 40000);
-  EXPECT_EQ(NameFormula(u"Big"), u"=[Book1]Sheet1!R1C1:R40001C2");
+  EXPECT_EQ(NameFormula(u"Big"), u"=Sheet1!R1C1:R40001C2");
   EXPECT_EQ(DestAddress(), u"$A$1:$B$40001");
   EXPECT_EQ(Cell(40001, 2), u"40000");
   EXPECT_EQ(Cell(40001, 1), u"40000");

@@ -134,7 +134,7 @@ TEST_F(QueryTables, ValuesOnlyLeavesNoQueryTable) {
   EXPECT_EQ(QueryTableCount(), 0);
   const auto name = excel_->Book().Names().Find(u"KQ", nullptr);
   ASSERT_TRUE(name);
-  EXPECT_EQ(name->RefersToR1C1(), u"=[Book1]Sheet1!R1C1:R2C2");
+  EXPECT_EQ(name->RefersToR1C1(), u"=Sheet1!R1C1:R2C2");
   EXPECT_TRUE(excel_->Application().EnableEvents());
 }
 
