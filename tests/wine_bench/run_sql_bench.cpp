@@ -1,7 +1,8 @@
 // RunSqlA of 30,000 rows x 8 columns (a RECNO() column and seven data columns) from the ADO
 // stand-in into the Office double, through the VBA calling convention: prints the time of the
-// first call (which opens the shared connection) and of a second one, and the number of
-// late-bound calls each made into the double.
+// first call (which opens the shared connection), of a second one and of one with a tenth of the
+// rows, and the number of late-bound calls each made into the double (which does not grow with
+// the rows).
 #include <windows.h>
 #include <objbase.h>
 
@@ -37,12 +38,20 @@ int main() {
   }
   const std::u16string source(file.begin(), file.end());
   MessageBoxObserver boxes;
-  for (int round = 1; round <= 2; ++round) {
+  struct Round {
+    const char* what;
+    const char16_t* sql;
+  } rounds[] = {
+      {"opens the connection", u"SELECT RECNO(), a, b, c, d, e, f, g FROM B"},
+      {"shared connection", u"SELECT RECNO(), a, b, c, d, e, f, g FROM B"},
+      {"shared connection, a tenth of the rows", u"SELECT RECNO(), a, b, c, d, e, f, g FROM B WHERE a <= 3000"},
+  };
+  for (const Round& round : rounds) {
     office::OfficeDouble excel(12);
     office::Shared<office::Range> a1 = excel.Sheet().RangeAt(u"A1");
     IDispatch* dest = a1.Get();
     dest->AddRef();
-    ScopedVariant sql = Text(u"SELECT RECNO(), a, b, c, d, e, f, g FROM B");
+    ScopedVariant sql = Text(round.sql);
     ScopedVariant from = Text(source);
     ScopedVariant name = Text(u"Result");
     office::ClearInvokeLog();
@@ -51,9 +60,9 @@ int main() {
         VbaCall("RunSqlA").Pointer(&dest).Variant(*sql).Variant(*from).Variant(*name).Long(-1).Scalar();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const size_t calls = office::InvokeLog().size();
-    std::printf("RunSqlA round %d (%s): %u records x 8 columns in %.1f ms, %zu late-bound calls into the double, "
+    std::printf("RunSqlA (%s): %u records x 8 columns in %.1f ms, %zu late-bound calls into the double, "
                 "%zu cells filled, %zu message boxes\n",
-                round, round == 1 ? "opens the connection" : "shared connection", records,
+                round.what, records,
                 std::chrono::duration<double, std::milli>(elapsed).count(), calls, excel.Sheet().FilledCells(),
                 boxes.Seen().size());
     dest->Release();
