@@ -182,4 +182,66 @@ TEST_F(QueryTables, BadInput) {
   EXPECT_TRUE(excel_->Application().EnableEvents());
 }
 
+// The first query table of the sheet as the double's own object (the test holds a reference).
+office::QueryTable* FirstTable(office::Worksheet& sheet, ScopedVariant& holder) {
+  ScopedVariant tables(Call(&sheet, L"QueryTables", DISPATCH_PROPERTYGET));
+  ScopedVariant one = Int(1);
+  VARIANT table = Call(V_DISPATCH(tables.Get()), L"Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {*one});
+  VariantClear(holder.Get());
+  *holder.Get() = table;
+  return V_VT(&table) == VT_DISPATCH ? office::DoubleOf<office::QueryTable>(V_DISPATCH(&table)) : nullptr;
+}
+
+TEST_F(QueryTables, AnotherConnectionRebuildsTheQueryTableAndNoSourceKeepsIt) {
+  ASSERT_EQ(standin::RunScript(dir_ + L"Other.mdb", L"CREATE TABLE [Sheet1$] (Ten TEXT); INSERT INTO [Sheet1$] "
+                                                    L"VALUES ('Z')"),
+            L"");
+  EXPECT_EQ(RunSqlW(u"A1", u"SELECT Ten FROM [Sheet1$] ORDER BY Ten", U16(book_), false, true), 3);
+  ScopedVariant holder;
+  office::QueryTable* first = FirstTable(excel_->Sheet(), holder);
+  ASSERT_NE(first, nullptr);
+  const std::u16string firstName = first->Name();
+  VariantClear(holder.Get());
+  // Another source at the same place: a new query table on the new connection.
+  EXPECT_EQ(RunSqlW(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(dir_) + u"Other.mdb", false, true), 1);
+  EXPECT_EQ(QueryTableCount(), 1);
+  office::QueryTable* second = FirstTable(excel_->Sheet(), holder);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->Connection().find(u"OTHER.MDB"), std::u16string::npos) << Utf8(second->Connection());
+  EXPECT_EQ(Cell(1, 1), u"Z");
+  // A source that gives no connection text keeps the query table's own; only the statement changes.
+  EXPECT_EQ(RunSqlW(u"A1", u"SELECT Ten & '!' FROM [Sheet1$]", U16(dir_) + u"notes.txt", false, true), 1);
+  EXPECT_NE(second->Connection().find(u"OTHER.MDB"), std::u16string::npos);
+  EXPECT_EQ(second->CommandText(), u"SELECT Ten & '!' FROM [Sheet1$]");
+  EXPECT_EQ(Cell(1, 1), u"Z!");
+}
+
+TEST_F(QueryTables, NoQueryTableGivesTheMessage) {
+  excel_->Sheet().FailMember(u"QueryTables", office::InjectedFailure{});
+  MessageBoxObserver boxes;
+  EXPECT_EQ(RunSqlW(u"A1", u"SELECT Ten FROM [Sheet1$]", U16(book_), true, false), 0);
+  ASSERT_FALSE(boxes.Seen().empty());
+  EXPECT_EQ(boxes.Seen().back().caption, u"Zentra");
+  EXPECT_EQ(boxes.Seen().back().text, u"Không tạo được bảng dữ liệu.  ");
+  EXPECT_EQ(boxes.Seen().back().icon, BoxIcon::Error);
+  EXPECT_EQ(excel_->Sheet().FilledCells(), 0u);
+}
+
+TEST_F(QueryTables, AParameterThatCannotBeAddedIsReported) {
+  excel_->Sheet().SetText(2, 10, u"An");
+  EXPECT_EQ(RunSqlW(u"A1", u"SELECT Ten FROM [Sheet1$] WHERE Ten = RANGE(J2)", U16(book_), false, true), 1);
+  ScopedVariant holder;
+  office::QueryTable* table = FirstTable(excel_->Sheet(), holder);
+  ASSERT_NE(table, nullptr);
+  table->FailMember(u"Parameters", office::InjectedFailure{DISP_E_EXCEPTION, 0, 0, E_FAIL, u"Double", u"no parameters"});
+  MessageBoxObserver boxes;
+  EXPECT_EQ(RunSqlW(u"A1", u"SELECT Ten FROM [Sheet1$] WHERE Ten = RANGE(J2)", U16(book_), false, true), 0);
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].caption, u"RunSqlW");
+  EXPECT_EQ(boxes.Seen()[0].text.substr(0, 18), u"Error -2147467259:");
+  EXPECT_NE(boxes.Seen()[0].text.find(u"no parameters"), std::u16string::npos) << Utf8(boxes.Seen()[0].text);
+  EXPECT_EQ(boxes.Seen()[0].icon, BoxIcon::None);
+  EXPECT_TRUE(excel_->Application().EnableEvents());
+}
+
 }  // namespace
