@@ -13,31 +13,17 @@
 #include "tests/host/message_box_observer.h"
 #include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
+#include "tests/wine/sql_test_support.h"
 
 namespace {
 
 using namespace tdl;
 using namespace tdl::host;
+using namespace tdl::sqltest;
 namespace standin = tdl::ado_standin;
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-
-// A member of an automation object read by name; Empty when it fails.
-VARIANT ReadValue(IDispatch* object, const wchar_t* member, std::vector<VARIANT> args) {
-  VARIANT value;
-  VariantInit(&value);
-  if (object == nullptr) return value;
-  LPOLESTR name = const_cast<LPOLESTR>(member);
-  DISPID id = 0;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) return value;
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &value, nullptr,
-                 nullptr);
-  return value;
-}
 ScopedVariant Read(IDispatch* object, const wchar_t* member, std::vector<VARIANT> args = {}) {
-  return ScopedVariant(ReadValue(object, member, std::move(args)));
+  return ScopedVariant(Call(object, member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(args)));
 }
 
 LONG LongOf(const ScopedVariant& value) {
@@ -60,17 +46,12 @@ struct Object {
   }
 };
 
-class SqlConnections : public ::testing::Test {
+class SqlConnections : public StandInTest {
  protected:
-  static void SetUpTestSuite() {
-    CoInitialize(nullptr);
-    ASSERT_TRUE(standin::Register());
-  }
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     alive_before_ = standin::Counts().objects_alive;
     open_before_ = standin::Counts().connections_open;
-    dir_ = standin::FixtureFolder(L"sql_" + std::wstring(test.begin(), test.end()));
+    dir_ = TestFolder(L"sql_");
     standin::ClearServers();
     ScopedVariant local = Text(u"(Local)"), none = Text(u"");
     VbaCall("SetServer").Variant(*local).Variant(*none).Variant(*none).Long(-1).Procedure();

@@ -14,38 +14,20 @@
 #include "tests/host/message_box_observer.h"
 #include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
+#include "tests/wine/sql_test_support.h"
 
 namespace {
 
 using namespace tdl;
 using namespace tdl::host;
 using office::OfficeDouble;
+using namespace tdl::sqltest;
 namespace standin = tdl::ado_standin;
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-
-bool HasMember(IDispatch* object, const wchar_t* member) {
-  LPOLESTR name = const_cast<LPOLESTR>(member);
-  DISPID id = 0;
-  return SUCCEEDED(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
-}
-
-std::u16string CellText(const VARIANT& value) {
-  ScopedVariant text;
-  if (V_VT(&value) == VT_EMPTY) return u"<empty>";
-  if (FAILED(VariantChangeType(text.Get(), const_cast<VARIANT*>(&value), 0, VT_BSTR))) return u"<?>";
-  return std::u16string(BstrView(V_BSTR(text.Get())));
-}
-
-class QueryResults : public ::testing::Test {
+class QueryResults : public StandInTest {
  protected:
-  static void SetUpTestSuite() {
-    CoInitialize(nullptr);
-    ASSERT_TRUE(standin::Register());
-  }
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = standin::FixtureFolder(L"rs_" + std::wstring(test.begin(), test.end()));
+    dir_ = TestFolder(L"rs_");
     book_ = dir_ + L"Data.xls";
     ASSERT_EQ(standin::RunScript(book_, L"CREATE TABLE [Sheet1$] (Ten TEXT COLLATE NOCASE, Loai TEXT, SoTien REAL);"
                                         L"INSERT INTO [Sheet1$] VALUES ('An', 'X', 10.5), ('O''Brien', 'Y', 2),"
@@ -85,12 +67,7 @@ class QueryResults : public ::testing::Test {
   std::u16string Cell(long row, long column) const { return CellText(excel_->Sheet().Cell(row, column)); }
   std::u16string DestAddress() const {
     if (dest_ == nullptr) return u"<nothing>";
-    LPOLESTR name = const_cast<LPOLESTR>(L"Address");
-    DISPID id = 0;
-    dest_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
-    ScopedVariant value;
-    DISPPARAMS none{};
-    dest_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(), nullptr, nullptr);
+    ScopedVariant value(Call(dest_, L"Address", DISPATCH_PROPERTYGET));
     return CellText(*value);
   }
   std::u16string NameFormula(std::u16string_view name) const {
@@ -220,17 +197,9 @@ TEST_F(QueryResults, EnableEventsIsRestoredAfterAFailure) {
   ASSERT_FALSE(boxes.Seen().empty());
   EXPECT_EQ(boxes.Seen()[0].caption.substr(0, 13), u"Error number ");
   // Events that were off stay off.
-  {
-    IDispatch* app = &excel_->Application();
-    LPOLESTR member = const_cast<LPOLESTR>(L"EnableEvents");
-    DISPID id = 0;
-    ASSERT_EQ(app->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, &id), S_OK);
-    ScopedVariant off = Bool(false);
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{off.Get(), &put, 1, 1};
-    ASSERT_EQ(app->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr),
-              S_OK);
-  }
+  ScopedVariant off = Bool(false);
+  Call(&excel_->Application(), L"EnableEvents", DISPATCH_PROPERTYPUT, {*off});
+  ASSERT_FALSE(excel_->Application().EnableEvents());
   RunSqlAOn(a1.Get(), u"SELECT Ten FROM [Sheet1$]", U16(book_), u"", false);
   EXPECT_FALSE(excel_->Application().EnableEvents());
 }

@@ -14,58 +14,26 @@
 #include "tests/host/message_box_observer.h"
 #include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
+#include "tests/wine/sql_test_support.h"
 
 namespace {
 
 using namespace tdl;
 using namespace tdl::host;
 using office::OfficeDouble;
+using namespace tdl::sqltest;
 namespace standin = tdl::ado_standin;
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-
-// A member of an automation object called by name; the value, Empty when it fails.
-VARIANT Call(IDispatch* object, const wchar_t* member, WORD flags, std::vector<VARIANT> args = {}) {
-  VARIANT value;
-  VariantInit(&value);
-  if (object == nullptr) return value;
-  LPOLESTR name = const_cast<LPOLESTR>(member);
-  DISPID id = 0;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) return value;
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID put = DISPID_PROPERTYPUT;
-  const bool isPut = flags == DISPATCH_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), isPut ? &put : nullptr, static_cast<UINT>(reversed.size()), isPut ? 1u : 0u};
-  object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, isPut ? nullptr : &value, nullptr, nullptr);
-  return value;
-}
-
-std::u16string CellText(const VARIANT& value) {
-  ScopedVariant text;
-  if (V_VT(&value) == VT_EMPTY) return u"<empty>";
-  if (FAILED(VariantChangeType(text.Get(), const_cast<VARIANT*>(&value), 0, VT_BSTR))) return u"<?>";
-  return std::u16string(BstrView(V_BSTR(text.Get())));
-}
-
-class QueryTables : public ::testing::Test {
+class QueryTables : public StandInTest {
  protected:
-  static void SetUpTestSuite() {
-    CoInitialize(nullptr);
-    ASSERT_TRUE(standin::Register());
-  }
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = standin::FixtureFolder(L"qt_" + std::wstring(test.begin(), test.end()));
+    dir_ = TestFolder(L"qt_");
     book_ = dir_ + L"Data.xls";
     ASSERT_EQ(standin::RunScript(book_, L"CREATE TABLE [Sheet1$] (Ten TEXT COLLATE NOCASE, SoTien REAL);"
                                         L"INSERT INTO [Sheet1$] VALUES ('An', 10.5), ('O''Brien', 2), ('Binh', 3)"),
               L"");
     excel_ = std::make_unique<OfficeDouble>(12);
-    LPOLESTR name = const_cast<LPOLESTR>(L"QueryTables");
-    DISPID id = 0;
-    if (FAILED(excel_->Sheet().GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
-      GTEST_SKIP() << "the Office double has no query tables yet";
-    }
+    if (!HasMember(&excel_->Sheet(), L"QueryTables")) GTEST_SKIP() << "the Office double has no query tables yet";
     alive_before_ = standin::Counts().objects_alive;
   }
   void TearDown() override {
