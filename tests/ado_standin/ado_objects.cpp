@@ -305,7 +305,8 @@ VARIANT Recordset::Find(const Arguments& args) {
   const std::u16string text = args.Text(0, u"");
   const long skip = args.Long(1, 0);
   const long direction = args.Long(2, 1);
-  if (args.Has(3)) Raise(kBadArguments);  // bookmarks are not kept
+  // Start: Empty (or left out) searches from the current row; bookmarks are not kept.
+  if (args.Has(3) && V_VT(args.Find(3)) != VT_EMPTY) Raise(kBadArguments);
   const auto criterion = ParseFindCriterion(text);
   if (!criterion || skip < 0) Raise(kBadArguments);
   const ResultTable& rows = Rows();

@@ -109,7 +109,9 @@ OpenedSource OpenWorkbookOrAccess(const std::u16string& path, bool workbook, con
   return opened;
 }
 
-OpenedSource OpenDbaseFolder(std::u16string folder, const OpenedSource& how) {
+// The tables of a folder of table files: every "NAME<extension>" file is an SQLite database
+// holding table NAME.
+OpenedSource OpenTableFolder(std::u16string folder, std::u16string_view extension, const OpenedSource& how) {
   while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
   if (!FolderExists(folder)) {
     Fail(E_FAIL, how.error_source, office::Join(how.error_prefix, u"'", folder,
@@ -121,15 +123,16 @@ OpenedSource OpenDbaseFolder(std::u16string folder, const OpenedSource& how) {
   opened.database = Database::Open(u":memory:", true);
   const std::u16string base = folder.back() == u'\\' ? folder : folder + u"\\";
   WIN32_FIND_DATAW found;
-  const std::u16string pattern = base + u"*.dbf";
+  const std::u16string pattern = office::Join(base, u"*", extension);
   HANDLE search = FindFirstFileW(reinterpret_cast<LPCWSTR>(pattern.c_str()), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
       std::u16string file(reinterpret_cast<const char16_t*>(found.cFileName));
-      if (file.size() <= 4 || !SameAscii(file.substr(file.size() - 4), u".dbf")) continue;
+      const size_t n = extension.size();
+      if (file.size() <= n || !SameAscii(std::u16string_view(file).substr(file.size() - n), extension)) continue;
       try {
-        opened.database->Attach(file.substr(0, file.size() - 4), base + file);
-      } catch (const SqliteFailure& failure) {
+        opened.database->Attach(file.substr(0, file.size() - n), base + file);
+      } catch (const SqliteFailure&) {
         FindClose(search);
         Fail(E_FAIL, how.error_source, how.error_prefix + u"External table is not in the expected format.");
       }
@@ -204,7 +207,16 @@ OpenedSource OpenOdbc(ConnectionAttributes a, std::u16string_view user, std::u16
   }
   if (ContainsAscii(driver, u"dBase") || ContainsAscii(driver, u"FoxPro")) {
     how.error_prefix = u"[Microsoft][ODBC dBase Driver] ";
-    return OpenDbaseFolder(folder_of_files, how);
+    return OpenTableFolder(folder_of_files, u".dbf", how);
+  }
+  if (ContainsAscii(driver, u"Paradox")) {
+    how.error_prefix = u"[Microsoft][ODBC Paradox Driver] ";
+    return OpenTableFolder(folder_of_files, u".db", how);
+  }
+  if (ContainsAscii(driver, u"MySQL")) {
+    // A MySQL server is reached as a SQL Server of the same name is (AddServer).
+    how.error_prefix = u"[MySQL][ODBC Driver]";
+    return OpenSqlServer(a, user, password, how);
   }
   Fail(E_FAIL, kOdbcSource,
        u"[Microsoft][ODBC Driver Manager] Data source name not found and no default driver specified");

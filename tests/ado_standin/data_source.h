@@ -10,12 +10,13 @@
 //                   then give it ("Jet OLEDB:Database Password=" or ODBC "PWD="), else the open
 //                   fails with "Not a valid password."
 //   dBase folder    the ODBC dBase (or FoxPro) driver with DBQ or DefaultDir naming a folder: each
-//                   NAME.dbf file there is an SQLite database holding a table NAME.
+//                   NAME.dbf file there is an SQLite database holding a table NAME (the Paradox
+//                   driver: NAME.db files).
 //   SQL Server      the ODBC "SQL Server" driver (or Provider=SQLOLEDB) with Server and Database:
 //                   the server must have been made known with AddServer (name, folder, optional
 //                   login); the database is the file "<folder>\<Database>.mdf". An unknown server
 //                   fails as an unreachable one; an unknown database or a wrong login fails as the
-//                   login does.
+//                   login does. A MySQL driver text (Server, Database) is served the same way.
 //   ODBC data source  "DSN=name": the attributes of the data source are read from the registry
 //                   (HKCU, then HKLM, Software\ODBC\ODBC.INI\name, its driver from "ODBC Data
 //                   Sources") and added to the text's own; then as above by driver.

@@ -4,6 +4,7 @@
 // and the entries that tests call (see standin_control.h).
 #include <windows.h>
 #include <oleauto.h>
+#include <odbcinst.h>
 
 #include <cwchar>
 #include <string>
@@ -113,6 +114,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     g_module = instance;
     DisableThreadLibraryCalls(instance);
+    tdl::office::RecordInvokes(false);
   }
   return TRUE;
 }
@@ -168,7 +170,8 @@ __declspec(dllexport) HRESULT WINAPI AdoStandInRunScript(LPCWSTR file, LPCWSTR s
 }
 
 // The ODBC installer's call into a driver's setup library (SQLConfigDataSource): adds, changes or
-// removes a user data source from the attribute list "KEY=value\0...\0\0".
+// removes a data source from the attribute list "KEY=value\0...\0\0", through the installer's
+// own writers, as a driver's setup does.
 __declspec(dllexport) BOOL WINAPI ConfigDSNW(HWND, WORD request, LPCWSTR driver, LPCWSTR attributes) {
   if (attributes == nullptr || driver == nullptr) return FALSE;
   std::wstring dsn;
@@ -182,23 +185,26 @@ __declspec(dllexport) BOOL WINAPI ConfigDSNW(HWND, WORD request, LPCWSTR driver,
     else pairs.emplace_back(key, pair.substr(equals + 1));
   }
   if (dsn.empty()) return FALSE;
+  // Wine's installer writers do not list the data source or record its driver; the registry
+  // entries of a user data source are written (and removed) here as well.
   const std::wstring key = L"Software\\ODBC\\ODBC.INI\\" + dsn;
-  constexpr WORD kAdd = 1, kConfig = 2, kRemove = 3;
-  if (request == kRemove) {
-    RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
-    HKEY sources = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources", 0, KEY_WRITE, &sources) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueW(sources, dsn.c_str());
-      RegCloseKey(sources);
-    }
-    return TRUE;
+  const wchar_t* const sources = L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
+  if (request == ODBC_REMOVE_DSN) {
+    const BOOL removed = SQLRemoveDSNFromIniW(dsn.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, sources, dsn.c_str());
+    return removed;
   }
-  if (request != kAdd && request != kConfig) return FALSE;
-  bool ok = SetText(HKEY_CURRENT_USER, key, L"Driver", ModulePath()) &&
-            SetText(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources", dsn.c_str(), driver);
-  for (const auto& [name, value] : pairs) ok = ok && SetText(HKEY_CURRENT_USER, key, name.c_str(), value);
-  return ok ? TRUE : FALSE;
+  if (request != ODBC_ADD_DSN && request != ODBC_CONFIG_DSN) return FALSE;
+  if (request == ODBC_ADD_DSN && (!SQLWriteDSNToIniW(dsn.c_str(), driver) ||
+                                  !SetText(HKEY_CURRENT_USER, sources, dsn.c_str(), driver) ||
+                                  !SetText(HKEY_CURRENT_USER, key, L"Driver", ModulePath()))) {
+    return FALSE;
+  }
+  for (const auto& [name, value] : pairs) {
+    if (!SQLWritePrivateProfileStringW(dsn.c_str(), name.c_str(), value.c_str(), L"ODBC.INI")) return FALSE;
+  }
+  return TRUE;
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@ namespace {
 long g_live_objects = 0;
 long g_live_references = 0;
 std::vector<InvokeRecord> g_log;
+bool g_recording = true;
 
 // Answered by every object of the double with itself, so the double recognises its own objects.
 constexpr IID kDoubleObjectIid = {0x6f1d2c51, 0x8a43, 0x4c0e, {0x9b, 0x2e, 0x51, 0x3a, 0x77, 0x0c, 0x1d, 0x42}};
@@ -56,6 +57,7 @@ long LiveObjects() { return g_live_objects; }
 long LiveReferences() { return g_live_references; }
 const std::vector<InvokeRecord>& InvokeLog() { return g_log; }
 void ClearInvokeLog() { g_log.clear(); }
+void RecordInvokes(bool on) { g_recording = on; }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() &&
@@ -152,7 +154,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, D
   const int index = FindMember(id);
   if (index < 0) return DISP_E_MEMBERNOTFOUND;
   const MemberShape shape = Shape(index);
-  Record(*this, shape, flags, locale, params);
+  if (g_recording) Record(*this, shape, flags, locale, params);
   if (const auto failure = failures_.find(Upper(shape.name)); failure != failures_.end()) {
     return ApplyInjected(failure->second, exception, argument_error);
   }

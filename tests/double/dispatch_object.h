@@ -69,6 +69,9 @@ struct InvokeRecord {
 };
 const std::vector<InvokeRecord>& InvokeLog();
 void ClearInvokeLog();
+// Whether Invoke records its calls (on by default; a module whose objects serve many calls and
+// whose log nobody reads, such as the ADO stand-in, turns it off).
+void RecordInvokes(bool on);
 
 // The names of a member's parameters, in their order; the unused entries are null.
 using ParameterNames = std::array<const char16_t*, 12>;

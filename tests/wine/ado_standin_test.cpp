@@ -149,6 +149,13 @@ TEST_F(AdoStandInTest, EachKindOfSourceOpensOrFailsAsDocumented) {
            u"DBF\\;Driver={Microsoft dBase Driver (*.dbf)};DriverId=533;Exclusive=No;MaxBufferSize=2048;PageTimeout=5;",
        u"SELECT MA FROM KHACH", u"D1", true},
       {u"ODBC;DBQ=" + dir + u"NOFOLDER\\;Driver={Microsoft dBase Driver (*.dbf)};", u"", u"is not a valid path", false},
+      // A folder profile (kinds 4 and 9): "ODBC;DBQ=<Tag>;DefaultDir=<Tag>;" + the profile's driver text.
+      {u"ODBC;DBQ=" + dir + u"DBF;DefaultDir=" + dir + u"DBF;Driver={Microsoft Visual FoxPro Driver};SourceType=DBF",
+       u"SELECT MA FROM KHACH", u"D1", true},
+      {u"ODBC;DBQ=" + dir + u"DBF;DefaultDir=" + dir + u"DBF;Driver={Microsoft Paradox Driver (*.db )};", u"",
+       u"", true},
+      {u"Driver={MySQL ODBC 3.51 Driver};Server=(local);Database=Sales", u"SELECT MaKH FROM KhachHang", u"K1", true},
+      {u"Driver={Interbase ODBC driver};Database=x.gdb", u"", u"Data source name not found", false},
       {u"Driver={SQL Server};Server=(Local);Database=SALES", u"SELECT Ten FROM KhachHang", u"An", true},
       {u"Driver={SQL Server};Server=NOSUCH;Database=SALES", u"", u"SQL Server does not exist or access denied.", false},
       {u"Driver={SQL Server};Server=(Local);Database=NOSUCHDB", u"", u"Cannot open database \"NOSUCHDB\"", false},
@@ -171,7 +178,9 @@ TEST_F(AdoStandInTest, EachKindOfSourceOpensOrFailsAsDocumented) {
     ASSERT_EQ(opened.outcome.hr, S_OK) << host::Utf8(opened.outcome.description);
     EXPECT_EQ(LongResult(Get(opened.connection.Get(), u"State")), 1);
     EXPECT_EQ(TextResult(Get(opened.connection.Get(), u"ConnectionString")), c.text);
-    EXPECT_EQ(ValueText(FirstValue(opened.connection.Get(), c.query)), c.expected);
+    if (!c.query.empty()) {
+      EXPECT_EQ(ValueText(FirstValue(opened.connection.Get(), c.query)), c.expected);
+    }
     Close(opened.connection.Get());
     EXPECT_EQ(LongResult(Get(opened.connection.Get(), u"State")), 0);
   }
@@ -298,7 +307,10 @@ TEST_F(AdoStandInTest, RecordsetNavigationFieldsAndFind) {
       EXPECT_EQ(Call(rs.Get(), u"MoveFirst").hr, S_OK);
       EXPECT_EQ(Call(rs.Get(), u"MoveNext").hr, S_OK);
     }
-    EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(f.criterion))}).hr, S_OK) << host::Utf8(f.criterion);
+    // As the library calls it: SkipRecords 0, adSearchForward, Start Empty.
+    EXPECT_EQ(Call(rs.Get(), u"Find", {Pos(Text(f.criterion)), Pos(LongValue(0)), Pos(LongValue(1)), Pos(EmptyValue())}).hr,
+              S_OK)
+        << host::Utf8(f.criterion);
     if (f.found == nullptr) {
       EXPECT_NE(LongResult(Get(rs.Get(), u"EOF")), 0) << host::Utf8(f.criterion);
     } else {

@@ -288,10 +288,46 @@ TEST_F(OfficeDoubleSqlTest, SqlServerQueryTableThroughTheRegisteredDataSource) {
                                       u"SELECT MaKH, Ten FROM KhachHang");
   IDispatch* qt = ObjectOf(added);
   ASSERT_NE(qt, nullptr);
-  EXPECT_EQ(Call(qt, u"Refresh", {Named(u"BackgroundQuery", BoolValue(false))}).hr, S_OK);
+  const Outcome refreshed = Call(qt, u"Refresh", {Named(u"BackgroundQuery", BoolValue(false))});
+  EXPECT_EQ(refreshed.hr, S_OK) << host::Utf8(refreshed.description);
   EXPECT_EQ(CellText(sheet, 1, 1), u"MaKH");
   EXPECT_EQ(CellText(sheet, 2, 2), u"An");
   EXPECT_EQ(Call(qt, u"Delete").hr, S_OK);
+  EXPECT_TRUE(SQLConfigDataSourceW(nullptr, ODBC_REMOVE_DSN, L"SQL Server", L"DSN=ODBCSQLSERVER\0"));
+  EXPECT_EQ(AddQueryTable(sheet, u"ODBC;DSN=ODBCSQLSERVER;DATABASE=SALES", u"A1", u"SELECT 1").hr, S_OK);
+  const Outcome gone = Call(ObjectOf(Get(sheet.RangeAt(u"A1").Get(), u"QueryTable")), u"Refresh");
+  EXPECT_NE(gone.description.find(u"Data source name not found"), std::u16string::npos) << host::Utf8(gone.description);
+}
+
+TEST_F(OfficeDoubleSqlTest, CopyFromRecordsetPastSixteenBitRowCounts) {
+  // 40,000 rows of 8 fields: more rows than a 16-bit count holds, all copied in one call.
+  const std::wstring file = *dir_ + L"Big.xlsx";
+  ASSERT_EQ(standin::RunScript(file, L"CREATE TABLE [Sheet1$] (N INTEGER, A TEXT, B REAL, C TEXT, D REAL, E TEXT, F REAL, G TEXT);"
+                                     L"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 40000) "
+                                     L"INSERT INTO [Sheet1$] SELECT n, 'a' || n, n * 0.5, 'c', n, 'e', 1.5, 'g' FROM r"),
+            L"");
+  OfficeDouble excel(12);
+  Worksheet& sheet = excel.Sheet();
+  ComRef<IDispatch> connection = Create(L"ADODB.Connection");
+  ASSERT_EQ(Call(connection.Get(), u"Open",
+                 {Pos(TextValue(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + U16(file) +
+                                u";Extended Properties=\"Excel 12.0;HDR=YES;\""))})
+                .hr,
+            S_OK);
+  ComRef<IDispatch> rs = Create(L"ADODB.Recordset");
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(TextValue(u"SELECT * FROM [Sheet1$] ORDER BY N")),
+                                     Pos(ObjectValue(connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
+                                     Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"RecordCount")), 40000);
+  Shared<Range> a2 = sheet.RangeAt(u"A2");
+  EXPECT_EQ(LongResult(Call(a2.Get(), u"CopyFromRecordset", {Named(u"Data", ObjectValue(rs.Get()))})), 40000);
+  EXPECT_EQ(CellText(sheet, 40001, 1), u"40000");
+  EXPECT_EQ(CellText(sheet, 40001, 2), u"a40000");
+  EXPECT_EQ(sheet.FilledCells(), 320000u);
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  EXPECT_EQ(Call(connection.Get(), u"Close").hr, S_OK);
 }
 
 }  // namespace
