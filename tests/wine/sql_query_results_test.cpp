@@ -249,4 +249,67 @@ TEST_F(QueryResults, FortyThousandRowsLandWholeAndAreNamedWhole) {
   EXPECT_EQ(Cell(40001, 1), u"40000");
 }
 
+// A DBKEY profile of each kind, opened by RunSqlA through the companion database.
+TEST_F(QueryResults, DbKeyProfilesOfEachKind) {
+  const std::wstring d = dir_;
+  ASSERT_EQ(standin::RunScript(d + L"Locked.mdb", L"CREATE TABLE MSysDatabasePassword (Password TEXT);"
+                                                  L"INSERT INTO MSysDatabasePassword VALUES ('a;b');"
+                                                  L"CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (1), (2)"),
+            L"");
+  CreateDirectoryW((d + L"dbf").c_str(), nullptr);
+  ASSERT_EQ(standin::RunScript(d + L"dbf\\KH.dbf", L"CREATE TABLE KH (Ma TEXT); INSERT INTO KH VALUES ('x'), ('y')"),
+            L"");
+  CreateDirectoryW((d + L"pdx").c_str(), nullptr);
+  ASSERT_EQ(standin::RunScript(d + L"pdx\\P.db", L"CREATE TABLE P (Ma TEXT); INSERT INTO P VALUES ('p')"), L"");
+  CreateDirectoryW((d + L"server").c_str(), nullptr);
+  ASSERT_EQ(standin::RunScript(d + L"server\\SALES.mdf", L"CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (5)"),
+            L"");
+  standin::AddServer(L"Srv", d + L"server", L"sa", L"p;w");
+  standin::AddServer(L"(local)", d + L"server");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\TdlKinds", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, L"DBQ", 0, REG_SZ, reinterpret_cast<const BYTE*>(book_.c_str()),
+                 static_cast<DWORD>((book_.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  const std::wstring driver = L"Microsoft Excel Driver (*.xls)";
+  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources", L"TdlKinds", REG_SZ,
+                  driver.c_str(), static_cast<DWORD>((driver.size() + 1) * sizeof(wchar_t)));
+  // DBKEY, Database, Type, WinNT, Password, UserName, Server, PassDB, Tag
+  ASSERT_EQ(standin::WriteCompanionDatabase(
+                d, L"('XLS', " + standin::Quoted(book_) + L", 1, 0, '', '', '', '', ''),"
+                   L"('MDB', " + standin::Quoted(d + L"Locked.mdb") + L", 2, 0, '', '', '', 'a;b', ''),"
+                   L"('DBF', " + standin::Quoted(d + L"dbf") + L", 3, 0, '', '', '', '', ''),"
+                   L"('VFP', 'Driver={Microsoft Visual FoxPro Driver};SourceType=DBF', 4, 0, '', '', '', '', " +
+                   standin::Quoted(d + L"dbf") + L"),"
+                   L"('SQL', 'Sales', 5, 0, 'p;w', 'sa', 'Srv', '', ''),"
+                   L"('MY', 'Driver={MySQL ODBC 3.51 Driver};Server=(local);Database=Sales', 6, 0, '', '', '', '', ''),"
+                   L"('ODBC', 'DSN=TdlKinds', 8, 0, '', '', '', '', ''),"
+                   L"('PDX', 'Driver={Microsoft Paradox Driver (*.db )};', 9, 0, '', '', '', '', " +
+                   standin::Quoted(d + L"pdx") + L")"),
+            L"");
+  standin::SetCompanionPath(d.substr(0, d.size() - 1));
+  MessageBoxObserver boxes;
+  struct Case {
+    const char16_t* source;
+    const char16_t* sql;
+    int32_t records;
+  } cases[] = {
+      {u"DBKEY=XLS", u"SELECT Ten FROM [Sheet1$]", 3},  {u"DBKEY=MDB;", u"SELECT a FROM T", 2},
+      {u"DBKEY=dbf", u"SELECT Ma FROM KH", 2},          {u"DBKEY=VFP", u"SELECT Ma FROM KH", 2},
+      {u"DBKEY=SQL", u"SELECT a FROM T", 1},            {u"DBKEY=MY", u"SELECT a FROM T", 1},
+      {u"DBKEY=ODBC", u"SELECT Ten FROM [Sheet1$]", 3}, {u"DBKEY=PDX", u"SELECT Ma FROM P", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunSqlA(u"A1", c.sql, c.source), c.records) << Utf8(c.source);
+  }
+  EXPECT_TRUE(boxes.Seen().empty()) << (boxes.Seen().empty() ? "" : Utf8(boxes.Seen()[0].text));
+  // An unknown profile: its message, nothing written.
+  excel_->Sheet().Clear({1, 1, 10, 10});
+  EXPECT_EQ(RunSqlA(u"A1", u"SELECT 1", u"DBKEY=NONE"), 0);
+  ASSERT_FALSE(boxes.Seen().empty());
+  EXPECT_EQ(boxes.Seen().back().caption, u"DBKEY ERROR");
+}
+
 }  // namespace
