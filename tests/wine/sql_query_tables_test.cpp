@@ -133,6 +133,12 @@ TEST_F(QueryTables, SqlServerGoesThroughTheDataSource) {
   EXPECT_EQ(RunSqlW(u"A1", u"SELECT a FROM T", u"Sales", false, true), 1);
   EXPECT_EQ(Cell(1, 1), u"5");
   EXPECT_EQ(FirstQueryTable(L"Connection"), u"ODBC;DSN=ODBCSQLSERVER;DATABASE=SALES;Trusted_Connection=Yes");
+  // The data source stays in the prefix as it would on a user's machine; other programs' tests
+  // expect a prefix without it.
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    RegDeleteTreeW(root, L"Software\\ODBC\\ODBC.INI\\ODBCSQLSERVER");
+    RegDeleteKeyValueW(root, L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources", L"ODBCSQLSERVER");
+  }
 }
 
 TEST_F(QueryTables, BadInput) {
