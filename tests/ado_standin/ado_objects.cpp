@@ -1,10 +1,11 @@
 #include "tests/ado_standin/ado_objects.h"
 
+#include <algorithm>
+
 #include "tests/ado_standin/connection_attributes.h"
 #include "tests/double/joined_text.h"
 #include "tests/ado_standin/find_criterion.h"
 #include "tests/ado_standin/jet_dialect.h"
-#include "tests/double/cell_reference.h"
 #include "tests/double/owned_variant.h"
 
 namespace tdl::ado {
@@ -112,8 +113,17 @@ VARIANT Connection::Open(const Arguments& args) {
   return office::EmptyValue();
 }
 
+void Connection::Bind(Recordset* recordset) {
+  if (std::find(bound_.begin(), bound_.end(), recordset) == bound_.end()) bound_.push_back(recordset);
+}
+
+void Connection::Unbind(Recordset* recordset) { std::erase(bound_, recordset); }
+
 VARIANT Connection::Close(const Arguments&) {
   if (!IsOpen()) Raise(kClosedConnection);
+  std::vector<Recordset*> bound;
+  bound.swap(bound_);
+  for (Recordset* recordset : bound) recordset->ConnectionClosed();
   source_ = OpenedSource();
   --g_open_now;
   return office::EmptyValue();
@@ -174,6 +184,21 @@ const std::vector<Member<Recordset>>& Recordset::Members() {
   return members;
 }
 
+Recordset::~Recordset() {
+  if (connection_) connection_->Unbind(this);
+}
+
+void Recordset::SetConnection(Shared<Connection> connection) {
+  if (connection_) connection_->Unbind(this);
+  connection_ = std::move(connection);
+  if (connection_ && IsOpen()) connection_->Bind(this);
+}
+
+void Recordset::ConnectionClosed() {
+  rows_.reset();
+  position_ = 0;
+}
+
 void Recordset::Raise(const ProviderError& error) {
   error_source_ = error.source;
   throw office::AutomationError{error.message, error.code};
@@ -200,6 +225,9 @@ void Recordset::OpenOn(const Shared<Connection>& connection, const std::u16strin
   if (!connection || !connection->IsOpen()) Raise(kUnusableConnection);
   const OpenedSource& opened = connection->Source();
   const std::u16string statement = StatementFor(source, options);
+  if (statement.empty()) {
+    Raise({static_cast<HRESULT>(0x80040E0C), opened.error_source, u"Command text was not set for the command object."});
+  }
   const std::u16string sql = opened.dialect == Dialect::Jet ? RewriteJet(statement) : RewriteSqlServer(statement);
   auto table = std::make_shared<ResultTable>();
   try {
@@ -207,18 +235,14 @@ void Recordset::OpenOn(const Shared<Connection>& connection, const std::u16strin
   } catch (const SqliteFailure& failure) {
     Raise(StatementError(opened, failure));
   }
-  connection_ = connection;
   source_ = source;
   cursor_type_ = cursor_type < 0 ? kAdOpenForwardOnly : cursor_type;
   lock_type_ = lock_type < 0 ? 1 : lock_type;
   // A statement that gives no rows (an UPDATE, a CREATE) leaves the recordset closed, as in ADO.
   if (table->columns.empty()) return;
-  if (opened.no_header) {
-    // Without a header row Jet names the fields F1, F2, ...
-    for (size_t i = 0; i < table->columns.size(); ++i) table->columns[i].name = office::Join(u"F", office::Decimal(static_cast<long>(i + 1)));
-  }
   rows_ = std::move(table);
   position_ = 0;
+  SetConnection(connection);
 }
 
 VARIANT Recordset::Open(const Arguments& args) {
@@ -243,6 +267,7 @@ VARIANT Recordset::Close(const Arguments&) {
   RequireOpen();
   rows_.reset();
   position_ = 0;
+  if (connection_) connection_->Unbind(this);
   return office::EmptyValue();
 }
 
@@ -359,7 +384,7 @@ VARIANT Recordset::GetActiveConnection(const Arguments&) {
 void Recordset::PutActiveConnection(const Arguments& args, const VARIANT& value) {
   if (V_VT(&value) == VT_DISPATCH || V_VT(&value) == VT_UNKNOWN) {
     if (V_UNKNOWN(&value) == nullptr) {
-      connection_.Reset();
+      SetConnection(Shared<Connection>());
       return;
     }
     if (IsOpen()) {
@@ -368,18 +393,18 @@ void Recordset::PutActiveConnection(const Arguments& args, const VARIANT& value)
     }
     Connection* ours = office::DoubleOf<Connection>(V_UNKNOWN(&value));
     if (ours == nullptr) Raise(kUnusableConnection);
-    connection_ = Shared<Connection>::From(ours);
+    SetConnection(Shared<Connection>::From(ours));
     return;
   }
   if (V_VT(&value) == VT_EMPTY || V_VT(&value) == VT_NULL) {
-    connection_.Reset();
+    SetConnection(Shared<Connection>());
     return;
   }
   Shared<Connection> connection = office::MakeShared<Connection>();
   OwnedVariant text;
   args.Convert(value, VT_BSTR, text.Out());
   connection->OpenText(office::TextOf(V_BSTR(&text.Get())), u"", u"");
-  connection_ = connection;
+  SetConnection(connection);
 }
 
 VARIANT Recordset::GetSource(const Arguments&) { return TextValue(source_); }

@@ -13,7 +13,8 @@
 //   SkipRecords, SearchDirection, Start: one "Field op value" criterion, from the current row),
 //   Fields (the default member), ActiveConnection (get, put, putref; Nothing detaches), Source,
 //   CursorType, LockType. The rows are read into memory when the recordset opens (a static
-//   cursor), so it keeps them after its connection closes.
+//   cursor). Closing a Connection closes the open recordsets that are bound to it, as ADO does; a
+//   recordset detached first (ActiveConnection = Nothing) keeps its rows.
 // Fields: Count, Item (position from 0 or name, the default member). Field: Value (the default
 //   member, of the current row), Name, Type (ADO's DataTypeEnum), DefinedSize, ActualSize.
 #pragma once
@@ -37,6 +38,8 @@ long ConnectionsOpened();
 long ConnectionsOpenNow();
 void ResetConnectionsOpened();
 
+class Recordset;
+
 class Connection : public office::Dispatchable<Connection> {
  public:
   Connection() = default;
@@ -49,6 +52,9 @@ class Connection : public office::Dispatchable<Connection> {
   // Opens `text`; throws the automation error of a failed open.
   void OpenText(const std::u16string& text, const std::u16string& user, const std::u16string& password);
   [[noreturn]] void Raise(const ProviderError& error);
+  // The open recordsets bound to this connection, which its Close closes.
+  void Bind(Recordset* recordset);
+  void Unbind(Recordset* recordset);
 
  protected:
   std::u16string ExceptionSource() const override { return error_source_; }
@@ -70,11 +76,13 @@ class Connection : public office::Dispatchable<Connection> {
   std::u16string error_source_ = u"ADODB.Connection";
   long cursor_location_ = 2;
   OpenedSource source_;
+  std::vector<Recordset*> bound_;
 };
 
 class Recordset : public office::Dispatchable<Recordset> {
  public:
   Recordset() = default;
+  ~Recordset() override;
   static const std::vector<Member<Recordset>>& Members();
   std::u16string_view TypeName() const override { return u"Recordset"; }
 
@@ -87,6 +95,8 @@ class Recordset : public office::Dispatchable<Recordset> {
   size_t CurrentRow();
   [[noreturn]] void Raise(const ProviderError& error);
   void RequireOpen();
+  // Its connection closed: the recordset closes too.
+  void ConnectionClosed();
 
  protected:
   std::u16string ExceptionSource() const override { return error_source_; }
@@ -115,6 +125,7 @@ class Recordset : public office::Dispatchable<Recordset> {
   void PutLockType(const Arguments& args, const VARIANT& value);
 
   long Count() const { return static_cast<long>(Rows().RowCount()); }
+  void SetConnection(Shared<Connection> connection);
 
   std::shared_ptr<const ResultTable> rows_;
   long position_ = 0;  // -1 before the first row (BOF), Count() after the last (EOF)

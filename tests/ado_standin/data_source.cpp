@@ -6,6 +6,8 @@
 #include "tests/ado_standin/connection_attributes.h"
 #include "tests/double/joined_text.h"
 #include "tests/ado_standin/provider_error.h"
+#include "tests/double/cell_reference.h"
+#include "tests/double/sql_quoting.h"
 
 namespace tdl::ado {
 namespace {
@@ -92,10 +94,33 @@ void CheckPassword(Database& database, const OpenedSource& how, std::u16string_v
        how.error_prefix + u"Not a valid password.");
 }
 
+std::u16string QuotedName(std::u16string_view name) { return office::QuotedSql(name, u'"'); }
+
+std::u16string TextIn(const VARIANT& v) { return V_VT(&v) == VT_BSTR ? office::TextOf(V_BSTR(&v)) : u""; }
+
+// A workbook read without a header row: each sheet's column names become its first row of data,
+// and its fields are named F1, F2, ..., through a temporary view that hides the table.
+void ReadWithoutHeader(Database& database) {
+  const ResultTable tables = database.Query(u"SELECT name FROM main.sqlite_schema WHERE type = 'table'");
+  for (size_t t = 0; t < tables.RowCount(); ++t) {
+    const std::u16string table = TextIn(tables.At(t, 0));
+    const ResultTable columns = database.Query(office::Join(u"PRAGMA main.table_info(", QuotedName(table), u")"));
+    std::u16string header, data;
+    for (size_t c = 0; c < columns.RowCount(); ++c) {
+      const std::u16string field = office::Join(u"F", office::Decimal(static_cast<long>(c + 1)));
+      const std::u16string name = TextIn(columns.At(c, 1));
+      header += office::Join(c == 0 ? u"" : u", ", office::QuotedSql(name), u" AS ", QuotedName(field));
+      data += office::Join(c == 0 ? u"" : u", ", QuotedName(name));
+    }
+    if (header.empty()) continue;
+    database.Script(office::Join(u"CREATE TEMP VIEW ", QuotedName(table), u" AS SELECT ", header,
+                                 u" UNION ALL SELECT ", data, u" FROM main.", QuotedName(table)));
+  }
+}
+
 OpenedSource OpenWorkbookOrAccess(const std::u16string& path, bool workbook, const OpenedSource& how,
                                   std::u16string_view password, bool no_header) {
   OpenedSource opened = how;
-  opened.no_header = workbook && no_header;
   if (!FileExists(path)) {
     Fail(E_FAIL, how.error_source,
          how.error_prefix + (how.provider.starts_with(u"MSDASQL") && !workbook
@@ -106,6 +131,7 @@ OpenedSource OpenWorkbookOrAccess(const std::u16string& path, bool workbook, con
                              workbook ? u"External table is not in the expected format."
                                       : office::Join(u"Unrecognized database format '", path, u"'."));
   if (!workbook) CheckPassword(*opened.database, opened, password);
+  if (workbook && no_header) ReadWithoutHeader(*opened.database);
   return opened;
 }
 

@@ -3,7 +3,9 @@
 //   Excel workbook  Provider=Microsoft.Jet.OLEDB.4.0 or Microsoft.ACE.OLEDB.12.0 with Extended
 //                   Properties naming "Excel", or the ODBC Excel driver with DBQ: the workbook file
 //                   is an SQLite database; each worksheet is a table named as Jet names it
-//                   ("Sheet1$", written [Sheet1$] in SQL). With HDR=NO the fields are F1, F2, ...
+//                   ("Sheet1$", written [Sheet1$] in SQL). With HDR=NO the columns' names are the
+//                   first row of data and the fields are F1, F2, ... (a temporary view over each
+//                   sheet's table, of the same name).
 //   Access file     the Jet/ACE providers without Excel properties, or the ODBC Access driver with
 //                   DBQ: the .mdb/.accdb file is an SQLite database. A database password is the
 //                   one row of its table MSysDatabasePassword (column Password); the text must
@@ -39,7 +41,6 @@ struct OpenedSource {
   std::u16string error_source;  // the source of the provider's errors
   std::u16string error_prefix;  // what the provider puts before a message ("[Microsoft][ODBC ...] ")
   Dialect dialect = Dialect::Jet;
-  bool no_header = false;       // a workbook read with HDR=NO
 };
 
 // Opens what `text` names; `user` and `password` are those given to Connection.Open (used when

@@ -5,6 +5,7 @@
 #include "tests/ado_standin/connection_attributes.h"
 #include "tests/double/cell_reference.h"
 #include "tests/double/joined_text.h"
+#include "tests/double/sql_quoting.h"
 
 namespace tdl::ado {
 namespace {
@@ -159,17 +160,10 @@ std::u16string Rewrite(std::u16string_view s, bool jet) {
       out.append(name);
       i = end;
     } else if (jet && c == u'"') {
-      const size_t start = ++i;
-      std::u16string literal;
-      while (i < s.size() && s[i] != u'"') {
-        if (s[i] == u'\'') literal += u'\'';
-        literal += s[i++];
-      }
-      (void)start;
-      i = i < s.size() ? i + 1 : i;
-      out += u'\'';
-      out += literal;
-      out += u'\'';
+      const size_t close = s.find(u'"', i + 1);
+      const size_t end = close == std::u16string_view::npos ? s.size() : close;
+      out += office::QuotedSql(s.substr(i + 1, end - i - 1));
+      i = close == std::u16string_view::npos ? s.size() : close + 1;
     } else if (jet && c == u'#') {
       const size_t close = s.find(u'#', i + 1);
       const auto iso = close == std::u16string_view::npos ? std::nullopt : IsoDateOfJetLiteral(s.substr(i + 1, close - i - 1));

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "tests/ado_standin/connection_attributes.h"
+#include "tests/double/joined_text.h"
+#include "tests/double/sql_quoting.h"
 
 namespace tdl::ado {
 namespace {
@@ -257,28 +259,13 @@ Database::~Database() { sqlite3_close(db_); }
 void Database::Fail(int code) const { throw SqliteFailure{code, Text16(sqlite3_errmsg16(db_))}; }
 
 void Database::Attach(std::u16string_view schema, std::u16string_view path) {
-  std::u16string statement = u"ATTACH DATABASE '";
-  for (char16_t c : path) {
-    statement += c;
-    if (c == u'\'') statement += c;
-  }
-  statement += u"' AS \"";
-  for (char16_t c : schema) {
-    statement += c;
-    if (c == u'"') statement += c;
-  }
-  statement += u"\"";
-  Script(statement);
+  Script(office::Join(u"ATTACH DATABASE ", office::QuotedSql(path), u" AS ", office::QuotedSql(schema, u'"')));
 }
 
 bool Database::HasTable(std::u16string_view name) {
-  std::u16string statement = u"SELECT 1 FROM sqlite_schema WHERE type='table' AND name LIKE '";
-  for (char16_t c : name) {
-    statement += c;
-    if (c == u'\'') statement += c;
-  }
-  statement += u"' ESCAPE '\\'";
-  return Query(statement).RowCount() > 0;
+  return Query(office::Join(u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ", office::QuotedSql(name),
+                            u" COLLATE NOCASE"))
+             .RowCount() > 0;
 }
 
 ResultTable Database::Query(std::u16string_view text) {

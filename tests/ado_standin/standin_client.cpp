@@ -1,4 +1,5 @@
 #include "tests/ado_standin/standin_client.h"
+#include "tests/double/sql_quoting.h"
 
 #include <shellapi.h>
 
@@ -89,14 +90,7 @@ std::wstring FixtureFolder(const std::wstring& name) {
   return folder;
 }
 
-std::wstring Quoted(const std::wstring& value) {
-  std::wstring text = L"'";
-  for (wchar_t c : value) {
-    text += c;
-    if (c == L'\'') text += c;
-  }
-  return text + L"'";
-}
+std::wstring Quoted(const std::wstring& value) { return office::QuotedSql(std::wstring_view(value)); }
 
 std::wstring WriteCompanionDatabase(const std::wstring& folder, const std::wstring& rows, const std::wstring& password) {
   std::wstring script =

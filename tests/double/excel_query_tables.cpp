@@ -11,6 +11,7 @@
 #include "tests/double/excel_worksheet.h"
 #include "tests/double/joined_text.h"
 #include "tests/double/recordset_reader.h"
+#include "tests/double/sql_quoting.h"
 
 namespace tdl::office {
 namespace {
@@ -58,13 +59,7 @@ std::u16string Literal(const VARIANT& value, long data_type) {
   }
   const std::u16string plain = TextOf(V_BSTR(&text.Get()));
   if (data_type == 2 && V_VT(&value) != VT_BSTR) return plain;
-  std::u16string quoted = u"'";
-  for (char16_t c : plain) {
-    quoted += c;
-    if (c == u'\'') quoted += c;
-  }
-  quoted += u'\'';
-  return quoted;
+  return QuotedSql(plain);
 }
 
 }  // namespace

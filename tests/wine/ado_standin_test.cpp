@@ -239,6 +239,7 @@ TEST_F(AdoStandInTest, RejectedStatementsAreProviderErrors) {
       {u"SELECT NoSuchColumn FROM [Sheet1$]", static_cast<HRESULT>(0x80040E10),
        u"No value given for one or more required parameters."},
       {u"SELECT * FROM [Sheet1$] WHERE Ten = 'O'Brien'", static_cast<HRESULT>(0x80040E14), u"Syntax error"},
+      {u"  ", static_cast<HRESULT>(0x80040E0C), u"Command text was not set for the command object."},
   };
   for (const Case& c : cases) {
     const Outcome out = FirstValue(book.connection.Get(), c.sql);
@@ -349,6 +350,16 @@ TEST_F(AdoStandInTest, EmptyResultAndTableSources) {
             S_OK);
   const Outcome first = Get(rs.Get(), u"Fields", {Pos(LongValue(0))});
   EXPECT_EQ(TextResult(Get(ObjectOf(first), u"Name")), u"F1") << "HDR=NO names the fields F1, F2, ...";
+  EXPECT_EQ(ValueText(Get(ObjectOf(first), u"Value")), u"Ten") << "and reads the header row as data";
+  EXPECT_EQ(LongResult(Get(rs.Get(), u"RecordCount")), 4);
+  EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
+  ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT F1 FROM [Sheet1$] WHERE F2 = 2")),
+                                     Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
+                                     Pos(LongValue(8))})
+                .hr,
+            S_OK);
+  const Outcome f1 = Get(rs.Get(), u"Fields", {Pos(LongValue(0))});
+  EXPECT_EQ(ValueText(Get(ObjectOf(f1), u"Value")), u"Binh");
   EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
   ASSERT_EQ(Call(rs.Get(), u"Open", {Pos(Text(u"SELECT * FROM [Sheet1$] WHERE 1 = 0")),
                                      Pos(ObjectValue(book.connection.Get())), Pos(LongValue(3)), Pos(LongValue(4)),
@@ -391,7 +402,9 @@ TEST_F(AdoStandInTest, ExecuteAndCounters) {
     EXPECT_EQ(Call(a.connection.Get(), u"Execute", {Pos(Text(u"UPDATE KhachHang SET Ten = 'An' WHERE 1 = 0"))}).hr, S_OK);
     EXPECT_EQ(Call(a.connection.Get(), u"Open", {Pos(Text(u"x"))}).exception.scode, static_cast<SCODE>(0x800A0E79))
         << "an open connection cannot be opened again";
+    EXPECT_EQ(LongResult(Get(ObjectOf(executed), u"State")), 1);
     Close(a.connection.Get());
+    EXPECT_EQ(LongResult(Get(ObjectOf(executed), u"State")), 0) << "closing a connection closes its recordsets";
     EXPECT_EQ(Call(a.connection.Get(), u"Close").exception.scode, static_cast<SCODE>(0x800A0E78));
     EXPECT_EQ(standin::Counts().connections_open, 1);
     // Released without Close: it no longer counts as open.
@@ -426,5 +439,73 @@ TEST_F(AdoStandInTest, CompanionDatabaseFixture) {
   EXPECT_EQ(Call(rs.Get(), u"Close").hr, S_OK);
   Close(right.connection.Get());
 }
+// What a script prints when cscript runs it (its standard output, through a file).
+std::wstring RunScriptHost(const std::wstring& folder, const std::wstring& script) {
+  const std::wstring vbs = folder + L"client.vbs";
+  const std::wstring out = folder + L"client.out";
+  HANDLE file = CreateFileW(vbs.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  std::string bytes(script.begin(), script.end());
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE output = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"cscript.exe //nologo \"" + vbs + L"\"";
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(output);
+    return L"<cscript did not start>";
+  }
+  WaitForSingleObject(process.hProcess, 60000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(output);
+  std::string text;
+  file = CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+  CloseHandle(file);
+  std::wstring result(text.begin(), text.end());
+  std::erase(result, L'\r');
+  return result;
+}
+
+TEST_F(AdoStandInTest, ScriptClientReachesTheMembersByName) {
+  const std::wstring script =
+      L"Set c = CreateObject(\"ADODB.Connection\")\r\n"
+      L"c.Open \"provider=microsoft.jet.oledb.4.0; data source=" + Dir() + L"Book1.xls;Extended Properties=\"\"Excel 8.0;HDR=YES;\"\"\"\r\n"
+      L"Set rs = CreateObject(\"ADODB.Recordset\")\r\n"
+      L"rs.Open \"SELECT Ten, SoTien FROM [Sheet1$] ORDER BY SoTien\", c, 3, 4, 8\r\n"
+      L"WScript.Echo rs.RecordCount & \" \" & rs.Fields.Count & \" \" & rs.Fields(1).Name & \" \" & rs.Fields(1).Type\r\n"
+      L"Do While Not rs.EOF\r\n"
+      L"  WScript.Echo rs(\"Ten\") & \"=\" & rs.Fields(1).Value\r\n"
+      L"  rs.MoveNext\r\n"
+      L"Loop\r\n"
+      L"rs.MoveFirst\r\n"
+      L"rs.Find \"Ten='An'\"\r\n"
+      L"WScript.Echo \"found \" & rs.Fields(\"Ten\").Value\r\n"
+      L"rs.Close\r\n"
+      L"c.Close\r\n"
+      L"On Error Resume Next\r\n"
+      L"c.Open \"Driver={SQL Server};Server=NOSUCH;Database=X\"\r\n"
+      L"WScript.Echo Hex(Err.Number) & \"|\" & Err.Source & \"|\" & Err.Description\r\n"
+      L"WScript.Echo c.State\r\n";
+  EXPECT_EQ(RunScriptHost(Dir(), script),
+            L"3 2 SoTien 5\n"
+            L"Binh=2\n"
+            L"O'Brien=7\n"
+            L"An=10.5\n"
+            L"found An\n"
+            L"80004005|Microsoft OLE DB Provider for ODBC Drivers|[Microsoft][ODBC SQL Server Driver][DBNETLIB]SQL Server "
+            L"does not exist or access denied.\n"
+            L"0\n");
+}
+
 }  // namespace
 }  // namespace tdl::office
