@@ -45,6 +45,18 @@ void Read(const VARIANT& object, const char16_t* member, ScopedVariant& into, In
 }
 
 
+// Whether the destination is an Excel Range: an object that answers Offset and Resize by name
+// (a worksheet, a workbook or the application does not). Nothing is called on it.
+bool IsRange(IDispatch* object) {
+  constexpr LCID kSystemDefaultLocale = 2048;
+  for (const wchar_t* member : {L"Offset", L"Resize"}) {
+    LPOLESTR name = const_cast<LPOLESTR>(member);
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(object->GetIDsOfNames(IID_NULL, &name, 1, kSystemDefaultLocale, &id))) return false;
+  }
+  return true;
+}
+
 // The destination range with its worksheet, workbook and application.
 struct Destination {
   explicit Destination(IDispatch* object) {
@@ -68,7 +80,7 @@ struct Destination {
 // ---- RunSqlA ----
 
 LONG RunSqlA(IDispatch** dest, VARIANT& sqlArg, VARIANT& sourceArg, VARIANT& rangeNameArg, bool fieldNames) {
-  if (dest == nullptr || *dest == nullptr) return 0;
+  if (dest == nullptr || *dest == nullptr || !IsRange(*dest)) return 0;
   Destination target(*dest);
   ScopedVariant& range = target.range;
   ScopedVariant& workbook = target.workbook;
@@ -222,7 +234,7 @@ std::u16string Decimal(long value) {
 
 LONG RunSqlW(IDispatch** dest, VARIANT& sqlArg, VARIANT& sourceArg, VARIANT& rangeNameArg, bool fieldNames,
              bool useParams) {
-  if (dest == nullptr || *dest == nullptr) return 0;
+  if (dest == nullptr || *dest == nullptr || !IsRange(*dest)) return 0;
   Destination target(*dest);
   ScopedVariant& range = target.range;
   ScopedVariant& sheet = target.sheet;

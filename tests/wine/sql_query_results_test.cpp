@@ -186,6 +186,17 @@ TEST_F(QueryResults, BadInputWritesNothing) {
   ScopedVariant sql = Text(u"SELECT Ten FROM [Sheet1$]"), source = Text(U16(book_)), name = Text(u"");
   EXPECT_EQ(VbaCall("RunSqlA").Pointer(&nothing).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Scalar(), 0u);
   EXPECT_EQ(VbaCall("RunSqlA").Pointer(nullptr).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Scalar(), 0u);
+  // A destination that holds a worksheet rather than a range: 0, and the variable keeps it.
+  IDispatch* sheet = &excel_->Sheet();
+  sheet->AddRef();
+  const size_t boxesBefore = boxes.Seen().size();
+  standin::ResetCounts();
+  EXPECT_EQ(VbaCall("RunSqlA").Pointer(&sheet).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Scalar(), 0u);
+  EXPECT_EQ(sheet, static_cast<IDispatch*>(&excel_->Sheet()));
+  sheet->Release();
+  EXPECT_EQ(boxes.Seen().size(), boxesBefore);
+  EXPECT_EQ(standin::Counts().connections_opened, 0);
+  EXPECT_EQ(excel_->Sheet().FilledCells(), 0u);
 }
 
 TEST_F(QueryResults, EnableEventsIsRestoredAfterAFailure) {

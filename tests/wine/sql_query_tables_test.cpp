@@ -148,6 +148,12 @@ TEST_F(QueryTables, BadInput) {
   EXPECT_EQ(
       VbaCall("RunSqlW").Pointer(&nothing).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Long(0).Scalar(),
       0u);
+  IDispatch* sheet = &excel_->Sheet();
+  sheet->AddRef();
+  EXPECT_EQ(
+      VbaCall("RunSqlW").Pointer(&sheet).Variant(*sql).Variant(*source).Variant(*name).Long(-1).Long(0).Scalar(), 0u);
+  sheet->Release();
+  EXPECT_EQ(QueryTableCount(), 0);
   EXPECT_TRUE(boxes.Seen().empty());
   // A statement the engine rejects: Excel's refusal is shown, nothing is written.
   EXPECT_EQ(RunSqlW(u"A1", u"SELEC Ten FROM [Sheet1$]", U16(book_), true, false), 0);
