@@ -42,6 +42,10 @@ class QueryResults : public StandInTest {
     if (dest_ != nullptr) dest_->Release();
     dest_ = nullptr;
     excel_.reset();
+    if (!IsSkipped()) {
+      EXPECT_LE(standin::Counts().objects_alive, 1) << "nothing but the shared connection is left";
+      EXPECT_LE(standin::Counts().connections_open, 1);
+    }
   }
 
   // RunSqlA into the cell `at` of Sheet1; the destination variable is kept in dest_.
