@@ -256,6 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                    u"ODBC;DBQ=D:\\Vfp;DefaultDir=D:\\Vfp;Driver={VFP}"},
         FinishCase{"paradox", 9, u"Driver={Px}", u"", u"D:\\Px", true, DatabaseKind::Paradox,
                    u"ODBC;DBQ=D:\\Px;DefaultDir=D:\\Px;Driver={Px}"},
+        FinishCase{"folder_with_semicolon_is_braced", 9, u"Driver={Px}", u"", u"D:\\A;B", false,
+                   DatabaseKind::Paradox, u"ODBC;DBQ={D:\\A;B};DefaultDir={D:\\A;B};Driver={Px}"},
+        FinishCase{"pass_db_with_quote_is_quoted", 2, u"C:\\Data\\db.mdb", u"p\"w;", u"", false, DatabaseKind::Access,
+                   u"provider=microsoft.jet.oledb.4.0; data source=C:\\DATA\\DB.MDB;Jet OLEDB:Database "
+                   u"Password='p\"w;'"},
         FinishCase{"mysql_passed_through", 6, u"Server=m", u"", u"", true, DatabaseKind::MySql, u"Server=m"},
         FinishCase{"type_zero_keeps_database", 0, u"Whatever", u"", u"", false, DatabaseKind::None,
                    u"Whatever"}));
