@@ -89,9 +89,14 @@ add_dependencies(tandelo_demo Tandelo)
 
 include(${CMAKE_SOURCE_DIR}/tests/wine/tests.cmake)
 
-# Benchmarks of the OCX on Wine: run by scripts/bench.sh, not by ctest.
-add_executable(com_bench ${CMAKE_SOURCE_DIR}/tests/bench/win/com_bench.cpp)
-target_link_libraries(com_bench PRIVATE vba_host_nogtest tandelo_idl ${TDL_SYSTEM_LIBS})
-target_compile_options(com_bench PRIVATE ${TDL_WARNINGS} -O2)
-target_link_options(com_bench PRIVATE ${TDL_STATIC_RUNTIME})
-add_dependencies(com_bench Tandelo)
+# Benchmarks of the OCX on Wine (tests/bench/win/*_bench.cpp): programs that print their figures,
+# run by scripts/bench.sh, not by ctest.
+file(GLOB TDL_WINE_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/win/*_bench.cpp)
+foreach(src ${TDL_WINE_BENCHES})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE vba_host_nogtest office_double ado_standin_client tandelo_idl ${TDL_SYSTEM_LIBS})
+  target_compile_options(${name} PRIVATE ${TDL_WARNINGS} -O2)
+  target_link_options(${name} PRIVATE ${TDL_STATIC_RUNTIME})
+  add_dependencies(${name} Tandelo ado_standin)
+endforeach()

@@ -18,4 +18,6 @@ std::u16string UserLocaleText(LCTYPE item, const char16_t* fallback) {
 
 std::u16string UserDecimalSeparator() { return UserLocaleText(LOCALE_SDECIMAL, u"."); }
 
+std::u16string UserDateSeparator() { return UserLocaleText(LOCALE_SDATE, u"/"); }
+
 }  // namespace tdl

@@ -8,4 +8,7 @@ namespace tdl {
 // The user's decimal separator (for example "." or ",").
 std::u16string UserDecimalSeparator();
 
+// The user's date separator (for example "/" or ".").
+std::u16string UserDateSeparator();
+
 }  // namespace tdl

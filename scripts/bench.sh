@@ -8,6 +8,9 @@ for bench in "$root"/build/native/*_bench; do
   if [ -x "$bench" ]; then "$bench" --benchmark_color=false "$@"; fi
 done
 if [ -d "$root/build/win" ]; then
-  cmake --build "$root/build/win" -j 2 --target com_bench >/dev/null
-  (cd "$root/build/win/bin" && "$root/scripts/with-wine.sh" "$root/build/win" wine com_bench.exe)
+  cmake --build "$root/build/win" -j "$(nproc)" >/dev/null
+  cd "$root/build/win/bin"
+  for bench in ./*_bench.exe; do
+    "$root/scripts/with-wine.sh" "$root/build/win" wine "$bench"
+  done
 fi

@@ -2,30 +2,10 @@
 
 #include "frame/variant_args.h"
 #include "sql/connection_settings.h"
+#include "sql/db_key_profiles.h"
 #include "sql/file_system_paths.h"
 
 namespace tdl {
-namespace {
-
-// Stands in for the lookup while no reader is installed: no profile is ever found.
-class NoDbKeyProfiles : public DbKeyProfileReader {
- public:
-  DatabaseKind ReadDbKeyProfile(ADBKey& profile, std::u16string_view, bool) override {
-    profile.ConnText.clear();
-    return DatabaseKind::None;
-  }
-};
-
-NoDbKeyProfiles g_noProfiles;
-DbKeyProfileReader* g_profiles = &g_noProfiles;
-
-}  // namespace
-
-void InstallDbKeyProfileReader(DbKeyProfileReader* reader) {
-  g_profiles = reader != nullptr ? reader : &g_noProfiles;
-}
-
-DbKeyProfileReader& CurrentDbKeyProfileReader() { return *g_profiles; }
 
 std::u16string PasswordText(const VARIANT& password) {
   const VARTYPE type = V_VT(&password);
@@ -36,8 +16,15 @@ std::u16string PasswordText(const VARIANT& password) {
 
 BuiltConnection BuildConnectionString(std::u16string_view source, const VARIANT& password, bool forQueryTable) {
   const FileSystemPaths paths;
-  const ConnectionEnvironment environment{CurrentServerSettings(), ExcelNoHeader(), paths, g_profiles};
+  const ConnectionEnvironment environment{CurrentServerSettings(), ExcelNoHeader(), paths,
+                                          &CompanionDbKeyProfileReader()};
   return BuildConnectionString(source, PasswordText(password), forQueryTable, environment);
+}
+
+DatabaseKind FinishProfileWithSettings(ADBKey& profile, bool forQueryTable) {
+  const FileSystemPaths paths;
+  const ConnectionEnvironment environment{CurrentServerSettings(), ExcelNoHeader(), paths, nullptr};
+  return FinishDbKeyProfile(profile, forQueryTable, environment);
 }
 
 }  // namespace tdl

@@ -12,18 +12,15 @@
 
 namespace tdl {
 
-// The profile lookup ("DBKEY" source texts). Until a reader is installed, every profile key gives
-// the kind None and an empty connection text, as a lookup that finds nothing does. The reader
-// that opens the companion database installs itself here; null puts the default back.
-void InstallDbKeyProfileReader(DbKeyProfileReader* reader);
-DbKeyProfileReader& CurrentDbKeyProfileReader();
-
 // A password given as a Variant: Empty, Null and a missing argument mean no password; anything
 // else is taken as text (and throws when it cannot be). The empty text also means no password.
 std::u16string PasswordText(const VARIANT& password);
 
 // BuildConnectionString of the core with the current server settings and header flag, the file
-// system and the installed profile reader.
+// system and the companion database's profiles ("DBKEY" source texts).
 BuiltConnection BuildConnectionString(std::u16string_view source, const VARIANT& password, bool forQueryTable);
+
+// FinishDbKeyProfile of the core with the current settings and the file system.
+DatabaseKind FinishProfileWithSettings(ADBKey& profile, bool forQueryTable);
 
 }  // namespace tdl

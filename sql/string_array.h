@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ using OwnedSafeArray = std::unique_ptr<SAFEARRAY, SafeArrayDestroyer>;
 // A new one-dimensional array of BSTRs with lower bound 0 holding `items` (no elements when
 // `items` is empty, which VBA sees as UBound -1).
 OwnedSafeArray MakeStringArray(const std::vector<std::u16string>& items);
+
+// A new one-dimensional array of 32-bit integers (Long) with lower bound 0 holding `items`.
+OwnedSafeArray MakeLongArray(const std::vector<std::int32_t>& items);
+
+// The same checks and replacement for an array variable of any element type.
+void RequireReplaceableArray(SAFEARRAY* const* variable, VARTYPE elementType);
+void ReplaceArray(SAFEARRAY** variable, OwnedSafeArray replacement, VARTYPE elementType);
 
 // Throws unless the array that `variable` holds may be replaced: none yet (a dynamic array that
 // was never dimensioned), or a dynamic array of strings that nobody has locked. Fixed-size arrays

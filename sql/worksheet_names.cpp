@@ -57,15 +57,7 @@ TDL_EXPORT(void, DeleleName, (VARIANT obj, VARIANT name)) {
   ProcedureExport([&] {
     ArgCopy object(obj);
     ArgCopy index(name);
-    ScopedVariant names;
-    ClearArgs();
-    GetProp(*object, names.Get(), u"Names", imReport);
-    ClearArgs();
-    AddArgVariant(u"Index", kArgBorrowed, *index);
-    ScopedVariant item;
-    CallMethod(*names, item.Get(), u"Item", imSilent);
-    ClearArgs();
-    CallProc(*item, u"Delete", imSilent);
+    DeleteWorkbookName(*object, *index);
   });
 }
 
@@ -78,15 +70,7 @@ TDL_EXPORT(void, CreateName, (VARIANT obj, VARIANT name, VARIANT refers_to)) {
     ArgCopy name_arg(name);
     ArgCopy refers_arg(refers_to);
     const std::u16string name_text = name_arg.Text();
-    std::u16string formula = u"=";
-    formula += refers_arg.Text();
-    ScopedVariant names;
-    ClearArgs();
-    GetProp(*object, names.Get(), u"Names", imReport);
-    ClearArgs();
-    AddArgText(u"Name", kArgOwned, name_text.c_str());
-    AddArgText(u"RefersToR1C1", kArgOwned, formula.c_str());
-    CallProc(*names, u"Add", imReport);
+    CreateWorkbookName(*object, name_text, refers_arg.Text());
   });
 }
 

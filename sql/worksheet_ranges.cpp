@@ -80,4 +80,28 @@ void AddName(const VARIANT& names, std::u16string_view name, std::u16string_view
   CallProc(names, u"Add", imReport);
 }
 
+void DeleteWorkbookName(const VARIANT& obj, const VARIANT& name) {
+  ScopedVariant names;
+  ClearArgs();
+  GetProp(obj, names.Get(), u"Names", imReport);
+  ClearArgs();
+  AddArgVariant(u"Index", kArgBorrowed, name);
+  ScopedVariant item;
+  CallMethod(*names, item.Get(), u"Item", imSilent);
+  ClearArgs();
+  CallProc(*item, u"Delete", imSilent);
+}
+
+void CreateWorkbookName(const VARIANT& obj, std::u16string_view name, std::u16string_view refers_to) {
+  const std::u16string name_text(name);
+  const std::u16string formula = u"=" + std::u16string(refers_to);
+  ScopedVariant names;
+  ClearArgs();
+  GetProp(obj, names.Get(), u"Names", imReport);
+  ClearArgs();
+  AddArgText(u"Name", kArgOwned, name_text.c_str());
+  AddArgText(u"RefersToR1C1", kArgOwned, formula.c_str());
+  CallProc(*names, u"Add", imReport);
+}
+
 }  // namespace tdl

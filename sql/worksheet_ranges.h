@@ -29,6 +29,14 @@ void ResizeRange(ScopedVariant& range, long rows, long columns);
 // it begins with one. An empty name adds nothing.
 void AddName(const VARIANT& names, std::u16string_view name, std::u16string_view refers_to);
 
+// DeleleName: Obj's Names.Item(Index:=name).Delete, silently (a missing name is passed over; only a
+// missing Names shows Excel's error box).
+void DeleteWorkbookName(const VARIANT& obj, const VARIANT& name);
+
+// CreateName: Obj's Names.Add(Name:=name, RefersToR1C1:="=" + refers_to), the "=" always put in
+// front; Excel's refusal shows its error box.
+void CreateWorkbookName(const VARIANT& obj, std::u16string_view name, std::u16string_view refers_to);
+
 // A Variant that holds `object` without a reference of its own, for the by-name calls.
 VARIANT BorrowedObject(IDispatch* object);
 

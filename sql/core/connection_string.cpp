@@ -1,5 +1,6 @@
 #include "sql/core/connection_string.h"
 
+#include "sql/core/connection_values.h"
 #include "sql/core/source_text.h"
 
 namespace tdl {
@@ -20,15 +21,15 @@ std::u16string ForQueryTable(bool forQueryTable, std::u16string text) {
 
 std::u16string SqlServerText(std::u16string_view database, bool forQueryTable, const ServerSettings& server) {
   if (server.ServerWinNT) {
-    if (forQueryTable) return Join({u"ODBC;DSN=ODBCSQLSERVER;DATABASE=", database, u";Trusted_Connection=Yes"});
-    return Join({u"Driver={SQL Server};Server=", server.ServerName, u";Database=", database});
+    if (forQueryTable) return Join({u"ODBC;DSN=ODBCSQLSERVER;DATABASE=", OdbcValue(database), u";Trusted_Connection=Yes"});
+    return Join({u"Driver={SQL Server};Server=", OdbcValue(server.ServerName), u";Database=", OdbcValue(database)});
   }
   if (forQueryTable) {
-    return Join({u"ODBC;DSN=ODBCSQLSERVER;DATABASE=", database, u";Trusted_Connection=No;UID=",
-                 server.ServerUserID, u";PWD=", server.ServerPassword});
+    return Join({u"ODBC;DSN=ODBCSQLSERVER;DATABASE=", OdbcValue(database), u";Trusted_Connection=No;UID=",
+                 OdbcValue(server.ServerUserID), u";PWD=", OdbcValue(server.ServerPassword)});
   }
-  return Join({u"Driver={SQL Server};Server=", server.ServerName, u";Uid=", server.ServerUserID, u";Pwd=",
-               server.ServerPassword, u";Database=", database});
+  return Join({u"Driver={SQL Server};Server=", OdbcValue(server.ServerName), u";Uid=", OdbcValue(server.ServerUserID), u";Pwd=",
+               OdbcValue(server.ServerPassword), u";Database=", OdbcValue(database)});
 }
 
 BuiltConnection BuildFromPath(std::u16string_view path, std::u16string_view password, bool forQueryTable,
@@ -48,33 +49,33 @@ BuiltConnection BuildFromPath(std::u16string_view path, std::u16string_view pass
   switch (format) {
     case FileFormat::ExcelJet:
       return {DatabaseKind::Excel,
-              ForQueryTable(forQueryTable, Join({u"provider=microsoft.jet.oledb.4.0; data source=", path,
+              ForQueryTable(forQueryTable, Join({u"provider=microsoft.jet.oledb.4.0; data source=", OleDbValue(path),
                                                  u";Extended Properties=\"Excel 8.0;", header, u"\""}))};
     case FileFormat::ExcelAce:
       return {DatabaseKind::Excel,
-              ForQueryTable(forQueryTable, Join({u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=", path,
+              ForQueryTable(forQueryTable, Join({u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=", OleDbValue(path),
                                                  u";Extended Properties=\"Excel 12.0;", header, u"\""}))};
     case FileFormat::Access2007:
       return {DatabaseKind::Access,
               ForQueryTable(forQueryTable,
                             password.empty()
-                                ? Join({u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=", path,
+                                ? Join({u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=", OleDbValue(path),
                                         u";Persist Security Info=False;"})
-                                : Join({u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=", path,
-                                        u";Jet OLEDB:Database Password=", password, u";"}))};
+                                : Join({u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=", OleDbValue(path),
+                                        u";Jet OLEDB:Database Password=", OleDbValue(password), u";"}))};
     case FileFormat::Access:
       if (!password.empty()) {
         return {DatabaseKind::Access,
-                ForQueryTable(forQueryTable, Join({u"provider=microsoft.jet.oledb.4.0; data source=", path,
-                                                   u";Jet OLEDB:Database Password=", password}))};
+                ForQueryTable(forQueryTable, Join({u"provider=microsoft.jet.oledb.4.0; data source=", OleDbValue(path),
+                                                   u";Jet OLEDB:Database Password=", OleDbValue(password)}))};
       }
       return {DatabaseKind::Access,
-              Join({u"ODBC;DBQ=", path, u";DefaultDir=", folder,
+              Join({u"ODBC;DBQ=", OdbcValue(path), u";DefaultDir=", OdbcValue(folder),
                     u";Driver={Microsoft Access Driver (*.mdb)};DriverId=25;",
                     u"FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;UID=admin;"})};
     case FileFormat::Dbase:
       return {DatabaseKind::Dbase,
-              Join({u"ODBC;DBQ=", folder, u";DefaultDir=", folder,
+              Join({u"ODBC;DBQ=", OdbcValue(folder), u";DefaultDir=", OdbcValue(folder),
                     u";Driver={Microsoft dBase Driver (*.dbf)};DriverId=533;Exclusive=No;MaxBufferSize=2048;"
                     u"PageTimeout=5;"})};
     case FileFormat::NoExtension:
@@ -122,7 +123,7 @@ DatabaseKind FinishDbKeyProfile(ADBKey& profile, bool forQueryTable, const Conne
       break;
     case DatabaseKind::VisualFoxPro:
     case DatabaseKind::Paradox:
-      profile.ConnText = Join({u"ODBC;DBQ=", profile.Tag, u";DefaultDir=", profile.Tag, u";", profile.ConnText});
+      profile.ConnText = Join({u"ODBC;DBQ=", OdbcValue(profile.Tag), u";DefaultDir=", OdbcValue(profile.Tag), u";", profile.ConnText});
       break;
     default:
       break;

@@ -48,6 +48,8 @@ struct BuiltConnection {
 // A path with an extension must name an existing file, and the folder of any path that holds a
 // backslash must exist, else the result is None with an empty text. "OLEDB;" goes in front of
 // the Excel and Access 2007 texts, and of the Access text with a password, for a query table.
+// Paths, server names, users and passwords go in as ConnectionValueNeedsQuoting decides: plain
+// values as they stand, others quoted for the text's grammar (OdbcValue, OleDbValue).
 BuiltConnection BuildConnectionString(std::u16string_view source, std::u16string_view password,
                                       bool forQueryTable, const ConnectionEnvironment& environment);
 

@@ -30,7 +30,11 @@ std::size_t ValueEnd(std::u16string_view text, std::size_t from) {
   if (start < text.size()) {
     const char16_t closing = ClosingQuote(text[start]);
     if (closing != 0) {
-      const std::size_t close = text.find(closing, start + 1);
+      // A doubled closing character ("}}", """") stands for itself inside the value.
+      std::size_t close = text.find(closing, start + 1);
+      while (close != std::u16string_view::npos && close + 1 < text.size() && text[close + 1] == closing) {
+        close = text.find(closing, close + 2);
+      }
       if (close == std::u16string_view::npos) return text.size();
       from = close + 1;
     }

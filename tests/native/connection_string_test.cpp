@@ -151,9 +151,34 @@ TEST_F(ConnectionStringTest, HeaderFlagGivesHdrNo) {
 
 TEST_F(ConnectionStringTest, SqlServerLoginInBothSettings) {
   UseSqlLogin();
-  EXPECT_EQ(Build(u"Sales").Text, u"Driver={SQL Server};Server=Srv\\Inst;Uid=sa;Pwd=p;w;Database=SALES");
+  // A password holding ";" is braced, so that its second half cannot pass for an attribute.
+  EXPECT_EQ(Build(u"Sales").Text, u"Driver={SQL Server};Server=Srv\\Inst;Uid=sa;Pwd={p;w};Database=SALES");
   EXPECT_EQ(Build(u"Sales", u"", true).Text,
-            u"ODBC;DSN=ODBCSQLSERVER;DATABASE=SALES;Trusted_Connection=No;UID=sa;PWD=p;w");
+            u"ODBC;DSN=ODBCSQLSERVER;DATABASE=SALES;Trusted_Connection=No;UID=sa;PWD={p;w}");
+}
+
+// Values from settings and callers that hold ";", braces or quotes are quoted the way each text's
+// grammar reads them; plain values are not touched (the cases above).
+TEST_F(ConnectionStringTest, ValuesThatWouldAddAttributesAreQuoted) {
+  server = MakeServerSettings(u"srv;Database=master", u"u}x", u"a}};b", false);
+  EXPECT_EQ(Build(u"Sales").Text,
+            u"Driver={SQL Server};Server={srv;Database=master};Uid={u}}x};Pwd={a}}}};b};Database=SALES");
+  EXPECT_EQ(Build(u"c:\\data\\db.mdb", u"x;Data Source=evil").Text,
+            u"provider=microsoft.jet.oledb.4.0; data source=C:\\DATA\\DB.MDB;Jet OLEDB:Database "
+            u"Password=\"x;Data Source=evil\"");
+  EXPECT_EQ(Build(u"c:\\data\\new.accdb", u"it's \"q\"").Text,
+            u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\DATA\\NEW.ACCDB;Jet OLEDB:Database "
+            u"Password=\"it's \"\"q\"\"\";");
+  paths.files.insert(u"C:\\A;B\\BOOK.XLS");
+  paths.folders.insert(u"C:\\A;B\\");
+  EXPECT_EQ(Build(u"FILE=C:\\A;B\\BOOK.XLS;").Kind, DatabaseKind::None);  // the pair ends at the first ";"
+  EXPECT_EQ(Build(u"C:\\A;B\\BOOK.XLS").Text,
+            u"provider=microsoft.jet.oledb.4.0; data source=\"C:\\A;B\\BOOK.XLS\";Extended Properties=\"Excel "
+            u"8.0;HDR=YES;\"");
+  paths.files.insert(u"C:\\A;B\\DB.MDB");
+  EXPECT_EQ(Build(u"C:\\A;B\\DB.MDB").Text,
+            u"ODBC;DBQ={C:\\A;B\\DB.MDB};DefaultDir={C:\\A;B\\};Driver={Microsoft Access Driver (*.mdb)};"
+            u"DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;UID=admin;");
 }
 
 TEST_F(ConnectionStringTest, ServerSettingsAfterSetServer) {
@@ -231,6 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                    u"ODBC;DBQ=D:\\Vfp;DefaultDir=D:\\Vfp;Driver={VFP}"},
         FinishCase{"paradox", 9, u"Driver={Px}", u"", u"D:\\Px", true, DatabaseKind::Paradox,
                    u"ODBC;DBQ=D:\\Px;DefaultDir=D:\\Px;Driver={Px}"},
+        FinishCase{"folder_with_semicolon_is_braced", 9, u"Driver={Px}", u"", u"D:\\A;B", false,
+                   DatabaseKind::Paradox, u"ODBC;DBQ={D:\\A;B};DefaultDir={D:\\A;B};Driver={Px}"},
+        FinishCase{"pass_db_with_quote_is_quoted", 2, u"C:\\Data\\db.mdb", u"p\"w;", u"", false, DatabaseKind::Access,
+                   u"provider=microsoft.jet.oledb.4.0; data source=C:\\DATA\\DB.MDB;Jet OLEDB:Database "
+                   u"Password='p\"w;'"},
         FinishCase{"mysql_passed_through", 6, u"Server=m", u"", u"", true, DatabaseKind::MySql, u"Server=m"},
         FinishCase{"type_zero_keeps_database", 0, u"Whatever", u"", u"", false, DatabaseKind::None,
                    u"Whatever"}));

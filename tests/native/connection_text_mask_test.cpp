@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                  u"Driver={SQL Server};Server=(Local);Database=SALES"},
         MaskCase{"pwd_inside_a_value_is_not_a_key", u"Database=PWD;Uid=u", u"Database=PWD;Uid=u"},
         MaskCase{"pieces_without_equals", u"ODBC;;x;Pwd=p", u"ODBC;;x;Pwd=***"},
+        MaskCase{"braced_value_with_doubled_brace", u"Pwd={a}};Uid=x};Database=D", u"Pwd=***;Database=D"},
+        MaskCase{"quoted_value_with_doubled_quote", u"Password=\"a\"\";Uid=x\";Data Source=S",
+                 u"Password=***;Data Source=S"},
         MaskCase{"empty", u"", u""}));
 
 }  // namespace

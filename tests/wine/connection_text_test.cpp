@@ -210,6 +210,8 @@ class SqlServerDsnTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_requests.clear();
+    // Other test programs of the prefix may have left the data source behind.
+    RemoveDataSource();
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     RegistryKey driver;
