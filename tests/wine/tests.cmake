@@ -49,7 +49,8 @@ foreach(src ${TDL_WINE_TESTS})
   target_link_libraries(wine_${name} PRIVATE vba_host_nogtest office_double tandelo_core_win gtest gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe)
+  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe vba_module)
+  target_include_directories(wine_${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
@@ -61,3 +62,6 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_
 # whole desktop (which another program's window doubles would be).
 set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
                      PROPERTIES RUN_SERIAL TRUE)
+
+# The version resource is read through the platform's version API.
+target_link_libraries(wine_shipped_file_test PRIVATE version)
