@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/text.h"
+#include "tests/host/unmanaged_windows.h"  // Wine draws the box's caption itself: no window manager here
 #include "tests/host/vba_host.h"
 #include "windows/dialog_records.h"
 
@@ -31,7 +32,7 @@ std::string LooksLike(std::u16string_view text) {
   std::string bytes;
   for (char16_t c : text) bytes += static_cast<char>(c <= 0xFF ? c : '?');
   std::u16string shown(bytes.size(), u'\0');
-  const int n = MultiByteToWideChar(1252, 0, bytes.data(), static_cast<int>(bytes.size()), AsWide(shown.data()),
+  const int n = MultiByteToWideChar(1252, 0, bytes.data(), static_cast<int>(bytes.size()), reinterpret_cast<wchar_t*>(shown.data()),
                                     static_cast<int>(shown.size()));
   shown.resize(static_cast<size_t>(n > 0 ? n : 0));
   return Utf8(shown);
@@ -105,7 +106,7 @@ void Amounts() {
   ScopedVariant usd = Text(u"USD");
   for (double amount : {0.0, 1234567.0, 1000005.0, -1234.5, 1234567890123.0}) {
     char number[64];
-    std::snprintf(number, sizeof number, "%.2f", amount);
+    std::snprintf(number, sizeof number, "%.15g", amount);
     Print(std::string("VND(") + number + ", cvUNICODE, \"\", True) = \"" + Utf8(Vnd(amount, 3, *defaultUnit, true)) +
           "\"");
   }
@@ -116,7 +117,7 @@ void Amounts() {
   ScopedVariant noCurrency = Text(u"");
   for (double amount : {1234.5, 115.0, 1000000.5, 0.5}) {
     char number[64];
-    std::snprintf(number, sizeof number, "%.2f", amount);
+    std::snprintf(number, sizeof number, "%.15g", amount);
     Print(std::string("USD(") + number + ", \"\") = \"" + Utf8(Usd(amount, *noCurrency)) + "\"");
   }
   Print("USD(1000, \"USD\") = \"" + Utf8(Usd(1000, *usd)) + "\"");
@@ -150,48 +151,26 @@ void SqlTextTools() {
         "  ' the separator of arguments in this machine's worksheet formulas");
 }
 
-// The countdown's tick: on the second tick the box is on the screen; it is copied from there.
-constexpr wchar_t kScreenshot[] = L"msgbox-countdown.bmp";
+// The countdown's tick: on the second tick the box is on the screen. Its picture is asked of
+// scripts/demo.sh, which takes it from the display: the box's rectangle goes into
+// msgbox-countdown.request, and the picture appears as msgbox-countdown.png (waited for up to
+// three seconds; the box stays as it is meanwhile).
 bool g_captured = false;
 
-bool SaveWindowPicture(HWND window, const wchar_t* path) {
-  RECT r;
-  if (!GetWindowRect(window, &r)) return false;
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  const DWORD row = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  std::vector<char> pixels(row * static_cast<DWORD>(height));
-  const int lines = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
-                              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  if (lines != height) return false;
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-  return static_cast<bool>(out);
-}
-
 void __stdcall OnTick(LONG, HWND dialog, LONG, LONG, LONG elapsed) {
-  if (elapsed == 2 && !g_captured) g_captured = SaveWindowPicture(dialog, kScreenshot);
+  RECT r;
+  if (elapsed != 2 || g_captured || !GetWindowRect(dialog, &r)) return;
+  DeleteFileW(L"msgbox-countdown.png");
+  {
+    std::ofstream request("msgbox-countdown.request.tmp");
+    request << r.left << ' ' << r.top << ' ' << (r.right - r.left) << ' ' << (r.bottom - r.top) << '\n';
+  }
+  MoveFileExW(L"msgbox-countdown.request.tmp", L"msgbox-countdown.request", MOVEFILE_REPLACE_EXISTING);
+  for (int waited = 0; waited < 30 && !g_captured; ++waited) {
+    Sleep(100);
+    g_captured = GetFileAttributesW(L"msgbox-countdown.png") != INVALID_FILE_ATTRIBUTES;
+  }
+  DeleteFileW(L"msgbox-countdown.request");
 }
 
 void MessageBoxWithCountdown() {
@@ -202,11 +181,11 @@ void MessageBoxWithCountdown() {
   t.Interval = 1000;
   t.DefaultButton = IDOK;
   t.OnTick = OnTick;
-  ScopedVariant prompt = Text(u"Bảng tính \"Sổ cái 2026\" chưa được lưu.\nTự động lưu sau %d giây.");
+  ScopedVariant prompt = Text(u"Sổ cái 2026 chưa được lưu.\nTự động lưu sau %d giây.");
   ScopedVariant title = Text(u"Tandelo - Thông báo");
   Print("Dim t As TMsgTimerStruct: t.ShowProgress = 1: t.TimeOut = 5: t.Interval = 1000: t.DefaultButton = ID_OK");
-  Print("MsgBoxTimer(t, \"" + Utf8(BstrView(V_BSTR(prompt.Get()))) + "\", vbOKCancel + vbInformation, \"" +
-        Utf8(BstrView(V_BSTR(title.Get()))) + "\", strUNICODE, 0, 0, 0)");
+  Print("MsgBoxTimer(t, \"Sổ cái 2026 chưa được lưu.\" & vbLf & \"Tự động lưu sau %d giây.\", _");
+  Print("            vbOKCancel + vbInformation, \"Tandelo - Thông báo\", strUNICODE, 0, 0, 0)");
   const uint32_t pressed = VbaCall("MsgBoxTimer")
                                .Pointer(&t)
                                .Variant(*prompt)
@@ -218,7 +197,7 @@ void MessageBoxWithCountdown() {
                                .Long(0)
                                .Scalar();
   Print("    = " + std::to_string(pressed) + (pressed == IDOK ? " (vbOK, pressed by the countdown)" : ""));
-  Print(g_captured ? "    screenshot: msgbox-countdown.bmp" : "    (no screenshot: the box was not captured)");
+  if (!g_captured) Print("    (no picture of the box: run through scripts/demo.sh to take one)");
 }
 
 }  // namespace
