@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sql/func_params_record.h"
+#include "tests/host/message_box_observer.h"
 #include "tests/host/vba_host.h"
 #include "vba/vba_type_layouts.h"
 #include "windows/dialog_records.h"
@@ -163,6 +164,7 @@ TEST(VbaModule, EveryBuiltRowIsDeclaredOrLeftOut) {
 // the host fails the test when the export removes other than the bytes pushed. Text and value
 // arguments get a Variant that has no text (an empty array), so that exports that would show a
 // window fail at once; numbers and handles are 0; by-reference arguments point at fresh variables.
+// A box shown all the same (an about box takes no arguments) is answered with Cancel.
 class DeclaredCall {
  public:
   explicit DeclaredCall(const Declare& d) : declare_(d) {}
@@ -255,6 +257,7 @@ TEST(VbaModule, EveryDeclarePushesWhatItsExportRemoves) {
   for (const Declare& d : TheModule().declares) {
     if (d.vba_name == "RestoreFontSys" && SavedFontsKeyExists()) continue;
     HostFindings().clear();
+    tdl::host::MessageBoxObserver boxes(IDCANCEL);
     DeclaredCall call(d);
     const unsigned pushed = call.Run();
     for (const std::string& finding : HostFindings()) {

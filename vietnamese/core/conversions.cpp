@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "vietnamese/core/coding_tables.h"
 
@@ -22,11 +23,14 @@ namespace {
 
 // A VNI image of one or two units, packed so that it is written with one
 // 32-bit store: the first unit in bits 0-15, the second (a mark byte) or 0 in
-// bits 16-23, and the number of units in bits 24-31.
-using PackedVni = std::uint32_t;
+// bits 16-31, and the number of units above them: from bit 32 where
+// registers are 64 bits wide, else in bits 24-31 (above the mark byte), so
+// that an image always fits one register.
+using PackedVni = std::conditional_t<(sizeof(void*) >= 8), std::uint64_t, std::uint32_t>;
 
-constexpr PackedVni kOneUnit = PackedVni{1} << 24;
-constexpr PackedVni kUnitsMask = 0x00FFFFFF;
+constexpr unsigned kCountShift = sizeof(PackedVni) == 8 ? 32 : 24;
+constexpr PackedVni kOneUnit = PackedVni{1} << kCountShift;
+constexpr PackedVni kUnitsMask = (PackedVni{1} << kCountShift) - 1;
 
 constexpr PackedVni Pack(VniBytes form) {
   return PackedVni{form.base} | PackedVni{form.mark} << 16 | (form.mark != 0 ? 2 : 1) * kOneUnit;
@@ -129,10 +133,17 @@ constexpr PairImages kVniPairToTcvn3 = MapPairs(Tcvn3Of);
 constexpr std::size_t kChunkUnits = 4096;
 
 inline bool AnyNul(const char16_t* begin, const char16_t* end) {
-  // A reduction without early exit over 16-bit lanes, which compilers vectorise.
+  // A reduction without early exit, which compilers vectorise: GCC in
+  // 16-bit lanes, clang as a Boolean.
+#if defined(__GNUC__) && !defined(__clang__)
   std::uint16_t nul = 0;
   for (const char16_t* at = begin; at != end; ++at) nul |= static_cast<std::uint16_t>(*at == 0);
   return nul != 0;
+#else
+  bool any = false;
+  for (const char16_t* at = begin; at != end; ++at) any |= *at == 0;
+  return any;
+#endif
 }
 
 // Ends the output at `end`, or just before the first NUL written from
@@ -149,22 +160,58 @@ inline bool EndChunk(char16_t* from, char16_t*& end) {
   return false;
 }
 
-// Converts `text` up to its first NUL into `out`, chunk by chunk.
+// Where converted text goes, a chunk at a time: Room(units) gives the place
+// for up to `units` units of a chunk's output, and Keep(units) keeps the
+// first `units` of them.
+//
+// Into a caller's buffer, which has room for the whole output.
+class BufferSink {
+ public:
+  explicit BufferSink(char16_t* out) : out_(out) {}
+  char16_t* Room(std::size_t) { return out_ + kept_; }
+  void Keep(std::size_t units) { kept_ += units; }
+  std::size_t Kept() const { return kept_; }
+
+ private:
+  char16_t* out_;
+  std::size_t kept_ = 0;
+};
+
+// Into a string reserved once and grown a chunk at a time, so that each
+// chunk is written while the fresh room is still in the cache.
+class StringSink {
+ public:
+  explicit StringSink(std::size_t reserve) { result_.reserve(reserve); }
+  char16_t* Room(std::size_t units) {
+    result_.resize(kept_ + units);
+    return result_.data() + kept_;
+  }
+  void Keep(std::size_t units) {
+    kept_ += units;
+    result_.resize(kept_);
+  }
+  std::u16string Take() { return std::move(result_); }
+
+ private:
+  std::u16string result_;
+  std::size_t kept_ = 0;
+};
+
+// Converts `text` up to its first NUL into `sink`, chunk by chunk.
 // `convert(in, size, out)` writes the image of `size` units (at most
 // kMaxImage units for each) and returns the end of what it wrote.
-template <std::size_t kMaxImage, class ConvertUnits>
-std::size_t ConvertEachUnit(std::u16string_view text, char16_t* const out, ConvertUnits convert) {
-  char16_t* at = out;
+template <std::size_t kMaxImage, class Sink, class ConvertUnits>
+void ConvertEachUnit(std::u16string_view text, Sink& sink, ConvertUnits convert) {
   std::size_t done = 0;
   while (done < text.size()) {
     const std::size_t size = std::min(text.size() - done, kChunkUnits / kMaxImage);
-    char16_t* end = convert(text.data() + done, size, at);
-    const bool go_on = EndChunk(at, end);
-    at = end;
+    char16_t* const out = sink.Room(kMaxImage * size);
+    char16_t* end = convert(text.data() + done, size, out);
+    const bool go_on = EndChunk(out, end);
+    sink.Keep(static_cast<std::size_t>(end - out));
     if (!go_on) break;
     done += size;
   }
-  return static_cast<std::size_t>(at - out);
 }
 
 template <std::size_t N>
@@ -185,7 +232,7 @@ char16_t* WriteUnitImages(const std::array<char16_t, N>& images, const char16_t*
 // written over by the next image, or lies past the end.
 inline void WriteVni(PackedVni image, char16_t* out) {
   if constexpr (std::endian::native == std::endian::little) {
-    const PackedVni units = image & kUnitsMask;
+    const auto units = static_cast<std::uint32_t>(image & kUnitsMask);
     std::memcpy(out, &units, sizeof units);
   } else {
     out[0] = static_cast<char16_t>(image & 0xFFFF);
@@ -193,12 +240,32 @@ inline void WriteVni(PackedVni image, char16_t* out) {
   }
 }
 
-inline std::size_t UnitCount(PackedVni image) { return image >> 24; }
+inline std::size_t UnitCount(PackedVni image) { return static_cast<std::size_t>(image >> kCountShift); }
 
 template <std::size_t N>
 char16_t* WriteVniImages(const std::array<PackedVni, N>& images, const char16_t* in,
                          std::size_t size, char16_t* out) {
   std::size_t i = 0;
+  // With 64-bit registers a group of images is looked up first and then
+  // written; with 32-bit registers the group does not fit them, and one image
+  // at a time goes faster.
+  if constexpr (sizeof(void*) >= 8) {
+    constexpr std::size_t kGroup = 8;
+    for (; i + kGroup <= size; i += kGroup) {
+      PackedVni group[kGroup];
+      if (AllWithin<N, kGroup>(in + i)) [[likely]] {
+        for (std::size_t k = 0; k < kGroup; ++k) group[k] = images[in[i + k]];
+      } else {
+        for (std::size_t k = 0; k < kGroup; ++k) group[k] = ImageOf(images, in[i + k]);
+      }
+      std::size_t at = 0;
+      for (const PackedVni image : group) {
+        WriteVni(image, out + at);
+        at += UnitCount(image);
+      }
+      out += at;
+    }
+  }
   for (; i < size; ++i) {
     const PackedVni image = ImageOf(images, in[i]);
     WriteVni(image, out);
@@ -223,24 +290,24 @@ class VniReader {
   VniReader(const UnitImages<char16_t, kVniOneByteLetterKeys>& one_byte, const PairImages& pairs)
       : one_byte_(one_byte), pairs_(pairs) {}
 
-  // Writes at most text.size() units: no step writes more units than it reads.
-  std::size_t Read(std::u16string_view text, char16_t* const out) const {
-    char16_t* at = out;
+  template <class Sink>
+  void Read(std::u16string_view text, Sink& sink) const {
     const char16_t* in = text.data();
     const char16_t* const end = in + text.size();
     while (in != end) {
       const char16_t* const stop =
           in + std::min(static_cast<std::size_t>(end - in), kChunkUnits);
-      // A chunk of bytes, the usual case, is read without range tests; a
-      // pair that starts before `stop` may end one unit after it.
+      // Each step writes no more units than it reads, and a pair that starts
+      // before `stop` may end one unit after it.
+      char16_t* const out = sink.Room(static_cast<std::size_t>(stop - in) + 1);
+      // A chunk of bytes, the usual case, is read without range tests.
       const bool bytes_only = AllBytes(in, std::min(stop + 1, end));
-      char16_t* written = bytes_only ? ReadSteps<true>(in, stop, end, at)
-                                     : ReadSteps<false>(in, stop, end, at);
-      const bool go_on = EndChunk(at, written);
-      at = written;
+      char16_t* written = bytes_only ? ReadSteps<true>(in, stop, end, out)
+                                     : ReadSteps<false>(in, stop, end, out);
+      const bool go_on = EndChunk(out, written);
+      sink.Keep(static_cast<std::size_t>(written - out));
       if (!go_on) break;
     }
-    return static_cast<std::size_t>(at - out);
   }
 
  private:
@@ -280,7 +347,7 @@ class VniReader {
 template <std::size_t N>
 consteval bool AsciiStaysOneUnit(const std::array<PackedVni, N>& images) {
   for (std::size_t unit = 0; unit < 0x80; ++unit) {
-    if ((images[unit] >> 24) != 1) return false;
+    if ((images[unit] >> kCountShift) != 1) return false;
   }
   return true;
 }
@@ -312,41 +379,47 @@ std::size_t RoomToConvert(CodingConversion conversion, std::u16string_view text)
   }
 }
 
-std::size_t ConvertInto(CodingConversion conversion, std::u16string_view text, char16_t* out) {
+namespace {
+
+template <class Sink>
+void Convert(CodingConversion conversion, std::u16string_view text, Sink& sink) {
   switch (conversion) {
     case CodingConversion::kTcvn3ToUnicode:
-      return ConvertEachUnit<1>(text, out, [](const char16_t* in, std::size_t size, char16_t* to) {
+      return ConvertEachUnit<1>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
         return WriteUnitImages(kTcvn3ToUnicode, in, size, to);
       });
     case CodingConversion::kUnicodeToTcvn3:
-      return ConvertEachUnit<1>(text, out, [](const char16_t* in, std::size_t size, char16_t* to) {
+      return ConvertEachUnit<1>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
         return WriteUnitImages(kUnicodeToTcvn3, in, size, to);
       });
     case CodingConversion::kTcvn3ToVni:
-      return ConvertEachUnit<2>(text, out, [](const char16_t* in, std::size_t size, char16_t* to) {
+      return ConvertEachUnit<2>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
         return WriteVniImages(kTcvn3ToVni, in, size, to);
       });
     case CodingConversion::kUnicodeToVni:
-      return ConvertEachUnit<2>(text, out, [](const char16_t* in, std::size_t size, char16_t* to) {
+      return ConvertEachUnit<2>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
         return WriteVniImages(kUnicodeToVni, in, size, to);
       });
     case CodingConversion::kVniToUnicode:
-      return VniReader(kVniOneByteToUnicode, kVniPairToUnicode).Read(text, out);
+      return VniReader(kVniOneByteToUnicode, kVniPairToUnicode).Read(text, sink);
     case CodingConversion::kVniToTcvn3:
-      return VniReader(kVniOneByteToTcvn3, kVniPairToTcvn3).Read(text, out);
+      return VniReader(kVniOneByteToTcvn3, kVniPairToTcvn3).Read(text, sink);
   }
-  return 0;
 }
 
-namespace {
-
 std::u16string ConvertToString(CodingConversion conversion, std::u16string_view text) {
-  std::u16string result(MaxImageUnits(conversion) * text.size(), u'\0');
-  result.resize(ConvertInto(conversion, text, result.data()));
-  return result;
+  StringSink sink(MaxImageUnits(conversion) * text.size());
+  Convert(conversion, text, sink);
+  return sink.Take();
 }
 
 }  // namespace
+
+std::size_t ConvertInto(CodingConversion conversion, std::u16string_view text, char16_t* out) {
+  BufferSink sink(out);
+  Convert(conversion, text, sink);
+  return sink.Kept();
+}
 
 std::u16string Tcvn3ToUnicodeText(std::u16string_view text) {
   return ConvertToString(CodingConversion::kTcvn3ToUnicode, text);
