@@ -306,6 +306,9 @@ def write_reference(path, entries, left_out, missing, pending):
            "Booleans passed `ByVal` count by their low byte (VBA's `True` is -1). Results declared `As Byte`",
            "are 1 or 0: test them against 0, not against `True`.",
            "",
+           "The VBA editor holds only the system code page: Vietnamese literals in the examples stand for",
+           "text that comes from cells, or that is typed in TCVN3 and given with `strTCVN3`.",
+           "",
            "| Ordinal | Name | Does |", "|---:|---|---|"]
     for row in entries:
         out.append(f"| {row['ordinal']} | [`{row['sig']['vba_name']}`](#{row['sig']['vba_name'].lower()}) | {row['description']} |")
