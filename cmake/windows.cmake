@@ -78,3 +78,6 @@ add_dependencies(tandelo_demo Tandelo)
 
 include(${CMAKE_SOURCE_DIR}/tests/wine/tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/bench/wine/bench.cmake)
+
+# The VBA module generator on small catalogues (runs on the build machine, not on Wine).
+add_test(NAME generators.vba_module COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/generators/vba_module_test.py)
