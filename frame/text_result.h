@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "frame/boundary.h"
 #include "frame/com_handles.h"

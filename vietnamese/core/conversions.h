@@ -40,10 +40,10 @@ constexpr std::size_t MaxImageUnits(CodingConversion conversion) {
 
 std::size_t ConvertInto(CodingConversion conversion, std::u16string_view text, char16_t* out);
 
-// Room enough for ConvertInto, closer than MaxImageUnits where VNI is written: two units for each
-// unit beyond ASCII, one for the others, and one more, at most twice its units (one quick pass
-// over the text); MaxImageUnits(conversion) * text.size()
-// otherwise. What ConvertInto keeps may be shorter (a NUL ends the text).
+// Room enough for ConvertInto. Where VNI is written, closer than MaxImageUnits: two units for
+// each unit beyond ASCII, one for the others, and one more, at most twice its units (one quick
+// pass over the text); otherwise MaxImageUnits(conversion) * text.size(). What ConvertInto keeps
+// may be shorter (a NUL ends the text).
 std::size_t RoomToConvert(CodingConversion conversion, std::u16string_view text);
 
 }  // namespace tdl
