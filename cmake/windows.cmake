@@ -1,6 +1,5 @@
 # The 32-bit Windows build: Tandelo.ocx, the VBA-call host, the Wine tests and the demonstration.
-enable_language(ASM)
-enable_language(RC)
+enable_language(ASM RC)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TDL_BIN ${CMAKE_BINARY_DIR}/bin)
@@ -13,7 +12,9 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN UNICODE _UNICODE NOMINMAX _WIN32_WIN
 
 add_library(tandelo_core_win STATIC ${TDL_CORE_SOURCES})
 target_include_directories(tandelo_core_win PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(tandelo_core_win PRIVATE ${TDL_WARNINGS} -O2)
+# SSE2 (every processor that runs Windows 8 or Office 2013 and later has it) lets the compiler
+# vectorise the scans of the text conversions; floating point stays on the x87 unit.
+target_compile_options(tandelo_core_win PRIVATE ${TDL_WARNINGS} -O2 -msse2 -fvect-cost-model=dynamic)
 
 # An export table generated from a catalogue (see frame/gen_export_table.py).
 function(tdl_export_table target catalogue dll_name)
@@ -67,17 +68,44 @@ file(GLOB TDL_OCX_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/frame/*.cpp ${CMAKE_SOURCE_DIR}/vietnamese/*.cpp ${CMAKE_SOURCE_DIR}/sql/*.cpp
      ${CMAKE_SOURCE_DIR}/windows/*.cpp ${CMAKE_SOURCE_DIR}/taskpanes/*.cpp ${CMAKE_SOURCE_DIR}/words/*.cpp
      ${CMAKE_SOURCE_DIR}/controls/*.cpp)
-add_library(Tandelo SHARED ${TDL_OCX_SOURCES} ${CMAKE_SOURCE_DIR}/frame/resources.rc)
+add_library(Tandelo SHARED ${TDL_OCX_SOURCES} ${CMAKE_SOURCE_DIR}/frame/resources.rc
+            ${CMAKE_SOURCE_DIR}/frame/version.rc)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/frame/resources.rc PROPERTIES
                             OBJECT_DEPENDS "${TDL_IDL_OUT}/type_library.tlb")
 target_include_directories(Tandelo PRIVATE ${TDL_IDL_OUT})
 target_link_libraries(Tandelo PRIVATE tandelo_idl)
 set_target_properties(Tandelo PROPERTIES PREFIX "" SUFFIX ".ocx")
-target_compile_options(Tandelo PRIVATE ${TDL_WARNINGS} -O2)
+target_compile_options(Tandelo PRIVATE "$<$<NOT:$<COMPILE_LANGUAGE:RC>>:${TDL_WARNINGS};-O2;-g>")
+# The OCX as it ships: its debug information moves to debug/Tandelo.ocx.debug in the build tree,
+# which the stripped file names (.gnu_debuglink) for debuggers.
+find_program(TDL_OBJCOPY NAMES i686-w64-mingw32-objcopy REQUIRED)
+set(TDL_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+add_custom_command(TARGET Tandelo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TDL_DEBUG_DIR}
+  COMMAND ${TDL_OBJCOPY} --only-keep-debug $<TARGET_FILE:Tandelo> ${TDL_DEBUG_DIR}/Tandelo.ocx.debug
+  COMMAND ${TDL_OBJCOPY} --strip-all --add-gnu-debuglink=${TDL_DEBUG_DIR}/Tandelo.ocx.debug $<TARGET_FILE:Tandelo>
+  COMMENT "Tandelo.ocx: debug information split off into debug/Tandelo.ocx.debug")
 target_link_libraries(Tandelo PRIVATE tandelo_core_win ${TDL_SYSTEM_LIBS})
 target_link_options(Tandelo PRIVATE ${TDL_STATIC_RUNTIME})
 tdl_export_table(Tandelo ${CMAKE_SOURCE_DIR}/frame/exports.catalogue Tandelo.ocx)
 configure_file(${CMAKE_SOURCE_DIR}/frame/exports.catalogue ${TDL_BIN}/exports.catalogue COPYONLY)
+
+# The VBA face generated from the catalogue: the module, the reference and the Types' layouts. The
+# committed copies (vba/Tandelo.bas, docs/reference.md) go next to the generated ones, for the test
+# that they are equal.
+set(TDL_VBA_OUT ${CMAKE_BINARY_DIR}/generated/vba)
+add_custom_command(
+  OUTPUT ${TDL_BIN}/Tandelo.bas ${TDL_BIN}/reference.md ${TDL_VBA_OUT}/vba_type_layouts.h
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TDL_VBA_OUT}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/frame/gen_vba_module.py ${CMAKE_SOURCE_DIR}/frame/exports.catalogue
+          ${CMAKE_SOURCE_DIR}/frame/typelib_enums.table ${CMAKE_SOURCE_DIR}/frame/vba_types.table
+          --bas ${TDL_BIN}/Tandelo.bas --reference ${TDL_BIN}/reference.md --layouts ${TDL_VBA_OUT}/vba_type_layouts.h
+  DEPENDS ${CMAKE_SOURCE_DIR}/frame/exports.catalogue ${CMAKE_SOURCE_DIR}/frame/typelib_enums.table
+          ${CMAKE_SOURCE_DIR}/frame/vba_types.table ${CMAKE_SOURCE_DIR}/frame/gen_vba_module.py
+  COMMENT "VBA module and reference from the export catalogue")
+add_custom_target(vba_module ALL DEPENDS ${TDL_BIN}/Tandelo.bas ${TDL_BIN}/reference.md ${TDL_VBA_OUT}/vba_type_layouts.h)
+configure_file(${CMAKE_SOURCE_DIR}/vba/Tandelo.bas ${TDL_BIN}/committed/Tandelo.bas COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/docs/reference.md ${TDL_BIN}/committed/reference.md COPYONLY)
 
 # The demonstration: calls the built OCX the way a workbook would.
 add_executable(tandelo_demo ${CMAKE_SOURCE_DIR}/demo/demo.cpp)
@@ -88,15 +116,7 @@ target_link_options(tandelo_demo PRIVATE ${TDL_STATIC_RUNTIME} -municode)
 add_dependencies(tandelo_demo Tandelo)
 
 include(${CMAKE_SOURCE_DIR}/tests/wine/tests.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/bench/wine/bench.cmake)
 
-# Benchmarks of the OCX on Wine (tests/bench/win/*_bench.cpp): programs that print their figures,
-# run by scripts/bench.sh, not by ctest.
-file(GLOB TDL_WINE_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/win/*_bench.cpp)
-foreach(src ${TDL_WINE_BENCHES})
-  get_filename_component(name ${src} NAME_WE)
-  add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE vba_host_nogtest office_double ado_standin_client tandelo_idl ${TDL_SYSTEM_LIBS})
-  target_compile_options(${name} PRIVATE ${TDL_WARNINGS} -O2)
-  target_link_options(${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(${name} Tandelo ado_standin)
-endforeach()
+# The VBA module generator on small catalogues (runs on the build machine, not on Wine).
+add_test(NAME generators.vba_module COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/generators/vba_module_test.py)

@@ -5,7 +5,8 @@ GNU ld builds export tables from .def files, but cannot give one name to several
 one name to two different functions. This generator writes the whole export directory as an
 assembler file instead; linked with --exclude-all-symbols, it is the DLL's only export table.
 
-Catalogue rows: "ordinal name function [byname]"; "-" as function keeps the row out of the table.
+Catalogue rows: "ordinal name function [byname]", then optionally "| ..." (the VBA description,
+not read here); "-" as function keeps the row out of the table.
 Names are sorted in byte order as the loader's binary search requires. When one name is given to
 different functions, the equal names are ordered so that the binary search (the one the Windows
 and Wine loaders run for GetProcAddress by name) meets the row flagged "byname".
@@ -18,7 +19,11 @@ def read_catalogue(path):
     rows = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
+            if line.lstrip().startswith("#"):
+                continue
+            # The export table reads the head of a row; the VBA description after "|" is
+            # frame/gen_vba_module.py's.
+            line = line.split("|", 1)[0].split("#", 1)[0].strip()
             if not line:
                 continue
             fields = line.split()

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build python3 clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev
           g++-mingw-w64-i686 mingw-w64-tools libwine-dev wine wine32:i386 xvfb x11-utils xdotool imagemagick
-          tcl dpkg-dev xz-utils)
+          fonts-wine tcl dpkg-dev xz-utils)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

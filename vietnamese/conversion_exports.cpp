@@ -7,32 +7,38 @@
 #include "frame/core/checked_size.h"
 #include "frame/export.h"
 #include "frame/text.h"
+#include "frame/text_arg.h"
+#include "frame/text_result.h"
 #include "frame/variant_args.h"
 #include "vietnamese/core/conversions.h"
 
 namespace tdl {
 namespace {
 
-using Conversion = std::u16string (*)(std::u16string_view);
-
-// The shape that all text conversions share: Text taken as text, converted, empty on failure.
-VARIANT* ConvertExport(VARIANT* result, const VARIANT& text, Conversion convert) {
+// The shape that all text conversions share: Text taken as text and read in place, converted
+// straight into the result's BSTR, empty on failure.
+VARIANT* ConvertExport(VARIANT* result, const VARIANT& text, CodingConversion conversion) {
   return TextExport(result, [&](ResultSlot& slot) {
-    ArgCopy arg(text);
-    slot.SetText(convert(arg.Text()));
+    const TextArg arg(text);
+    const std::u16string_view source = arg.View();
+    // The exact room is worth its pass only when the result does not fit on the stack anyway.
+    std::size_t room = MaxImageUnits(conversion) * source.size();
+    if (room > kStackTextUnits) room = RoomToConvert(conversion, source);
+    SetTextWrittenBy(slot, room,
+                     [&](char16_t* out) { return ConvertInto(conversion, source, out); });
   });
 }
 
-// ActionConvert of the type library.
-Conversion ConversionForAction(LONG action) {
+// ActionConvert of the type library; false for a code outside it.
+bool ConversionForAction(LONG action, CodingConversion& conversion) {
   switch (action) {
-    case 1: return Tcvn3ToVniText;      // AcTcvn3ToVni
-    case 2: return UnicodeToTcvn3Text;  // AcUnicodeToTcvn3
-    case 3: return UnicodeToVniText;    // AcUnicodeToVni
-    case 4: return VniToUnicodeText;    // AcVniToUnicode
-    case 5: return VniToTcvn3Text;      // AcVniToTcvn3
-    case 6: return Tcvn3ToUnicodeText;  // AcTcvn3ToUnicode
-    default: return nullptr;
+    case 1: conversion = CodingConversion::kTcvn3ToVni; return true;      // AcTcvn3ToVni
+    case 2: conversion = CodingConversion::kUnicodeToTcvn3; return true;  // AcUnicodeToTcvn3
+    case 3: conversion = CodingConversion::kUnicodeToVni; return true;    // AcUnicodeToVni
+    case 4: conversion = CodingConversion::kVniToUnicode; return true;    // AcVniToUnicode
+    case 5: conversion = CodingConversion::kVniToTcvn3; return true;      // AcVniToTcvn3
+    case 6: conversion = CodingConversion::kTcvn3ToUnicode; return true;  // AcTcvn3ToUnicode
+    default: return false;
   }
 }
 
@@ -42,32 +48,32 @@ Conversion ConversionForAction(LONG action) {
 using namespace tdl;
 
 TDL_EXPORT(VARIANT*, Tcvn3ToUnicode, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, Tcvn3ToUnicodeText);
+  return ConvertExport(result, text, CodingConversion::kTcvn3ToUnicode);
 }
 TDL_EXPORT(VARIANT*, UnicodeToTCVN3, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, UnicodeToTcvn3Text);
+  return ConvertExport(result, text, CodingConversion::kUnicodeToTcvn3);
 }
 TDL_EXPORT(VARIANT*, Tcvn3ToVNI, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, Tcvn3ToVniText);
+  return ConvertExport(result, text, CodingConversion::kTcvn3ToVni);
 }
 TDL_EXPORT(VARIANT*, UnicodeToVni, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, UnicodeToVniText);
+  return ConvertExport(result, text, CodingConversion::kUnicodeToVni);
 }
 TDL_EXPORT(VARIANT*, VniToUnicode, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, VniToUnicodeText);
+  return ConvertExport(result, text, CodingConversion::kVniToUnicode);
 }
 TDL_EXPORT(VARIANT*, VniToTcvn3, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, VniToTcvn3Text);
+  return ConvertExport(result, text, CodingConversion::kVniToTcvn3);
 }
 // The conversion that the library uses for its own TCVN3 messages.
 TDL_EXPORT(VARIANT*, Unc, (VARIANT * result, VARIANT text)) {
-  return ConvertExport(result, text, Tcvn3ToUnicodeText);
+  return ConvertExport(result, text, CodingConversion::kTcvn3ToUnicode);
 }
 
 // An Action outside ActionConvert leaves the caller's result as it was.
 TDL_EXPORT(VARIANT*, ConvertStr, (VARIANT * result, VARIANT text, LONG action)) {
-  const Conversion convert = ConversionForAction(action);
-  return convert == nullptr ? result : ConvertExport(result, text, convert);
+  CodingConversion conversion;
+  return ConversionForAction(action, conversion) ? ConvertExport(result, text, conversion) : result;
 }
 
 // AtoW and WtoA serve callers of the original build environment, not VBA. Their result variable

@@ -402,3 +402,47 @@ TEST(VietnameseConversions, LetterTextSurvivesRoundTrips) {
 
 }  // namespace
 }  // namespace tdl
+
+namespace tdl {
+namespace {
+
+// ConvertInto writes into a buffer of exactly RoomToConvert units (AddressSanitizer reports any
+// write past it), which is at most MaxImageUnits per input unit, and keeps what the string forms
+// return: texts of every letter, VNI pairs across the chunk boundaries, units beyond the tables,
+// and NULs (with VNI images after them).
+TEST(VietnameseConvertInto, StaysInItsBufferAndWritesWhatTheStringFormsReturn) {
+  struct Case {
+    CodingConversion conversion;
+    Conversion convert;
+  };
+  const Case cases[] = {{CodingConversion::kTcvn3ToUnicode, Tcvn3ToUnicodeText},
+                        {CodingConversion::kUnicodeToTcvn3, UnicodeToTcvn3Text},
+                        {CodingConversion::kTcvn3ToVni, Tcvn3ToVniText},
+                        {CodingConversion::kUnicodeToVni, UnicodeToVniText},
+                        {CodingConversion::kVniToUnicode, VniToUnicodeText},
+                        {CodingConversion::kVniToTcvn3, VniToTcvn3Text}};
+  std::u16string all_letters;
+  for (const VietnameseLetter& letter : kVietnameseLetters) all_letters += {letter.lower, letter.upper};
+  const std::u16string vni = UnicodeToVniText(all_letters);
+  std::vector<std::u16string> inputs = {u"", u"a", all_letters, UnicodeToTcvn3Text(all_letters), vni,
+                                        u"x\u1EF9\uFFFF\u0100y", std::u16string(u"ab\0cd", 5),
+                                        std::u16string(u"a\0\u1EF9\u1EF9\u1EF9", 5), u"\u1EF9"};
+  std::u16string long_vni;  // pairs straddling every chunk boundary
+  while (long_vni.size() < 3 * 4096 + 7) long_vni += u'a' + vni;
+  inputs.push_back(long_vni);
+  inputs.push_back(std::u16string(9000, u'\u00EA'));
+  for (const Case& c : cases) {
+    for (const std::u16string& input : inputs) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(c.conversion) << ", " << input.size() << " units");
+      const std::size_t room = RoomToConvert(c.conversion, input);
+      EXPECT_LE(room, MaxImageUnits(c.conversion) * input.size());
+      std::vector<char16_t> out(room);
+      const std::size_t written = ConvertInto(c.conversion, input, out.data());
+      ASSERT_LE(written, out.size());
+      EXPECT_EQ(std::u16string(out.data(), written), c.convert(input));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tdl

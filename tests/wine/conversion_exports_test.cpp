@@ -1,6 +1,7 @@
 // The conversion exports through the VBA calling convention.
 #include <gtest/gtest.h>
 
+#include "frame/text.h"
 #include "tests/host/test_objects.h"
 #include "tests/host/vba_host.h"
 #include "vietnamese/core/conversions.h"
@@ -39,6 +40,47 @@ TEST(ConversionExports, ConvertText) {
   for (const Sample& s : samples) {
     ScopedVariant arg = Text(s.input);
     EXPECT_EQ(Convert(s.name, *arg), s.expected) << s.name << " of " << Utf8(s.input);
+  }
+}
+
+// Texts of every length the export path treats apart: results short enough to be written on the
+// stack, and long ones written straight into their BSTR (VNI results in room estimated from the
+// text and trimmed after), with a NUL near the end; each equals the core's conversion, and the
+// caller's text Variant, also one that refers to a text, is left as it was (the host checks it).
+TEST(ConversionExports, ShortAndLongTextsEqualTheCore) {
+  struct Direction {
+    const char* name;
+    std::u16string (*core)(std::u16string_view);
+    std::u16string (*source)(std::u16string_view);
+  };
+  const auto unicode = [](std::u16string_view t) { return std::u16string(t); };
+  const Direction directions[] = {
+      {"Tcvn3ToUnicode", Tcvn3ToUnicodeText, UnicodeToTcvn3Text}, {"UnicodeToTCVN3", UnicodeToTcvn3Text, unicode},
+      {"Tcvn3ToVNI", Tcvn3ToVniText, UnicodeToTcvn3Text},         {"UnicodeToVni", UnicodeToVniText, unicode},
+      {"VniToUnicode", VniToUnicodeText, UnicodeToVniText},       {"VniToTcvn3", VniToTcvn3Text, UnicodeToVniText},
+      {"UNC", Tcvn3ToUnicodeText, UnicodeToTcvn3Text}};
+  const std::u16string phrase = u"Cộng hòa xã hội chủ nghĩa Việt Nam, Đường Trần Hưng Đạo. ";
+  std::u16string prose;
+  while (prose.size() < 9000) prose += phrase;
+  std::u16string with_nul = prose;
+  with_nul[with_nul.size() - 10] = u'\0';
+  for (const Direction& d : directions) {
+    for (const std::u16string& unicode_text : {phrase, prose.substr(0, 1023), prose.substr(0, 1025), prose, with_nul}) {
+      const std::u16string input = d.source(unicode_text);
+      SCOPED_TRACE(testing::Message() << d.name << ", " << input.size() << " units");
+      ScopedVariant arg = Text(input);
+      EXPECT_EQ(Convert(d.name, *arg), d.core(input));
+      BSTR text = V_BSTR(arg.Get());
+      VARIANT by_reference;
+      VariantInit(&by_reference);
+      V_VT(&by_reference) = VT_BYREF | VT_BSTR;
+      V_BSTRREF(&by_reference) = &text;
+      ScopedVariant result;
+      VbaCall(d.name).Variant(by_reference).IntoVariant(result.Get());
+      EXPECT_EQ(TextOf(*result), d.core(input)) << "a Variant that refers to the text";
+      EXPECT_EQ(text, V_BSTR(arg.Get()));
+      EXPECT_EQ(BstrView(text), input);
+    }
   }
 }
 

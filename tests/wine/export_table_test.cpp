@@ -30,7 +30,7 @@ std::vector<Row> ReadCatalogue(const std::string& path) {
   EXPECT_TRUE(in) << "cannot open " << path;
   std::vector<Row> rows;
   for (std::string line; std::getline(in, line);) {
-    line = line.substr(0, line.find('#'));
+    line = line.substr(0, std::min(line.find('#'), line.find('|')));
     std::istringstream fields(line);
     Row r{};
     std::string flag;

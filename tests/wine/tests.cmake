@@ -53,7 +53,8 @@ foreach(src ${TDL_WINE_TESTS})
                                             tandelo_idl gtest gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin)
+  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin vba_module)
+  target_include_directories(wine_${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
@@ -67,3 +68,6 @@ set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts
                      wine.com_objects_test wine.com_registration_test wine.activex_container_test
                      wine.vbscript_client_test
                      PROPERTIES RUN_SERIAL TRUE)
+
+# The version resource is read through the platform's version API.
+target_link_libraries(wine_shipped_file_test PRIVATE version)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "frame/core/checked_size.h"
 #include "vietnamese/core/coding_tables.h"
@@ -23,11 +23,15 @@ namespace {
 // lookup, behind a range test that real text always passes.
 
 // A VNI image of one or two units, packed so that it is written with one
-// store: the first unit in bits 0-15, the second (or 0) in bits 16-31, and
-// the number of units in bits 32 up.
-using PackedVni = std::uint64_t;
+// 32-bit store: the first unit in bits 0-15, the second (a mark byte) or 0 in
+// bits 16-31, and the number of units above them: from bit 32 where
+// registers are 64 bits wide, else in bits 24-31 (above the mark byte), so
+// that an image always fits one register.
+using PackedVni = std::conditional_t<(sizeof(void*) >= 8), std::uint64_t, std::uint32_t>;
 
-constexpr PackedVni kOneUnit = PackedVni{1} << 32;
+constexpr unsigned kCountShift = sizeof(PackedVni) == 8 ? 32 : 24;
+constexpr PackedVni kOneUnit = PackedVni{1} << kCountShift;
+constexpr PackedVni kUnitsMask = (PackedVni{1} << kCountShift) - 1;
 
 constexpr PackedVni Pack(VniBytes form) {
   return PackedVni{form.base} | PackedVni{form.mark} << 16 | (form.mark != 0 ? 2 : 1) * kOneUnit;
@@ -124,62 +128,101 @@ constexpr PairImages kVniPairToUnicode = MapPairs(UnicodeOf);
 constexpr PairImages kVniPairToTcvn3 = MapPairs(Tcvn3Of);
 
 // ---------------------------------------------------------------------------
-// The result is reserved once and grown a chunk at a time; each chunk is
-// written in place, straight into the result.
+// The result is written straight into the caller's buffer, a chunk at a
+// time; each chunk is looked at for a NUL while it is still in the cache.
 
 constexpr std::size_t kChunkUnits = 4096;
 
 inline bool AnyNul(const char16_t* begin, const char16_t* end) {
-  bool any = false;  // a reduction without early exit, which compilers vectorise
+  // A reduction without early exit, which compilers vectorise: GCC in
+  // 16-bit lanes, clang as a Boolean.
+#if defined(__GNUC__) && !defined(__clang__)
+  std::uint16_t nul = 0;
+  for (const char16_t* at = begin; at != end; ++at) nul |= static_cast<std::uint16_t>(*at == 0);
+  return nul != 0;
+#else
+  bool any = false;
   for (const char16_t* at = begin; at != end; ++at) any |= *at == 0;
   return any;
+#endif
 }
 
-// Grows `result` by `room` units, lets `write` fill them from their start
-// and return the end of what it wrote, and trims the result to that end, or
-// to just before the first NUL written. Returns false at a NUL.
+// Ends the output at `end`, or just before the first NUL written from
+// `from` on; returns false at a NUL.
 //
 // Every image of a unit or a VNI pair is NUL-free except those of NUL itself,
 // which write NUL where it stood. So converting a chunk whole and cutting
 // its output at the first NUL gives what converting the input up to its
 // first NUL would, and looking at the fresh output (still in the cache)
 // costs less than looking at the input first.
-template <class Write>
-bool AppendChunk(std::u16string& result, std::size_t room, Write write) {
-  const std::size_t kept = result.size();
-  result.resize(kept + room);
-  char16_t* const out = result.data() + kept;
-  char16_t* end = write(out);
-  assert(end - out <= static_cast<std::ptrdiff_t>(room));
-  const bool nul = AnyNul(out, end);
-  if (nul) end = std::find(out, end, u'\0');
-  result.resize(kept + static_cast<std::size_t>(end - out));
-  return !nul;
+inline bool EndChunk(char16_t* from, char16_t*& end) {
+  if (!AnyNul(from, end)) return true;
+  end = std::find(from, end, u'\0');
+  return false;
 }
 
-// Converts `text` up to its first NUL, chunk by chunk. `convert(in, size,
-// out)` writes the image of `size` units (at most kMaxImage units for each)
-// and returns the end of what it wrote.
-template <std::size_t kMaxImage, class ConvertUnits>
-std::u16string ConvertEachUnit(std::u16string_view text, ConvertUnits convert) {
-  std::u16string result;
-  // The image's size is a product of the caller's length: reserved only when it fits.
-  if (const auto room = CheckedProduct(text.size(), kMaxImage)) result.reserve(*room);
+// Where converted text goes, a chunk at a time: Room(units) gives the place
+// for up to `units` units of a chunk's output, and Keep(units) keeps the
+// first `units` of them.
+//
+// Into a caller's buffer, which has room for the whole output.
+class BufferSink {
+ public:
+  explicit BufferSink(char16_t* out) : out_(out) {}
+  char16_t* Room(std::size_t) { return out_ + kept_; }
+  void Keep(std::size_t units) { kept_ += units; }
+  std::size_t Kept() const { return kept_; }
+
+ private:
+  char16_t* out_;
+  std::size_t kept_ = 0;
+};
+
+// Into a string reserved once and grown a chunk at a time, so that each
+// chunk is written while the fresh room is still in the cache.
+class StringSink {
+ public:
+  explicit StringSink(std::size_t reserve) { result_.reserve(reserve); }
+  char16_t* Room(std::size_t units) {
+    result_.resize(kept_ + units);
+    return result_.data() + kept_;
+  }
+  void Keep(std::size_t units) {
+    kept_ += units;
+    result_.resize(kept_);
+  }
+  std::u16string Take() { return std::move(result_); }
+
+ private:
+  std::u16string result_;
+  std::size_t kept_ = 0;
+};
+
+// Converts `text` up to its first NUL into `sink`, chunk by chunk.
+// `convert(in, size, out)` writes the image of `size` units (at most
+// kMaxImage units for each) and returns the end of what it wrote.
+template <std::size_t kMaxImage, class Sink, class ConvertUnits>
+void ConvertEachUnit(std::u16string_view text, Sink& sink, ConvertUnits convert) {
   std::size_t done = 0;
   while (done < text.size()) {
-    const char16_t* const in = text.data() + done;
     const std::size_t size = std::min(text.size() - done, kChunkUnits / kMaxImage);
-    const bool go_on =
-        AppendChunk(result, kMaxImage * size, [&](char16_t* out) { return convert(in, size, out); });
+    char16_t* const out = sink.Room(kMaxImage * size);
+    char16_t* end = convert(text.data() + done, size, out);
+    const bool go_on = EndChunk(out, end);
+    sink.Keep(static_cast<std::size_t>(end - out));
     if (!go_on) break;
     done += size;
   }
-  return result;
 }
 
 template <std::size_t N>
 char16_t* WriteUnitImages(const std::array<char16_t, N>& images, const char16_t* in,
                           std::size_t size, char16_t* out) {
+  // Unrolled, the lookups of neighbouring units overlap (GCC does not unroll
+  // by itself at -O2; clang does).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 8
+#endif
   for (std::size_t i = 0; i < size; ++i) out[i] = ImageOf(images, in[i]);
   return out + size;
 }
@@ -190,34 +233,39 @@ char16_t* WriteUnitImages(const std::array<char16_t, N>& images, const char16_t*
 // written over by the next image, or lies past the end.
 inline void WriteVni(PackedVni image, char16_t* out) {
   if constexpr (std::endian::native == std::endian::little) {
-    const auto units = static_cast<std::uint32_t>(image);
+    const auto units = static_cast<std::uint32_t>(image & kUnitsMask);
     std::memcpy(out, &units, sizeof units);
   } else {
     out[0] = static_cast<char16_t>(image & 0xFFFF);
-    out[1] = static_cast<char16_t>(image >> 16 & 0xFFFF);
+    out[1] = static_cast<char16_t>(image >> 16 & 0xFF);
   }
 }
 
-inline std::size_t UnitCount(PackedVni image) { return static_cast<std::size_t>(image >> 32); }
+inline std::size_t UnitCount(PackedVni image) { return static_cast<std::size_t>(image >> kCountShift); }
 
 template <std::size_t N>
 char16_t* WriteVniImages(const std::array<PackedVni, N>& images, const char16_t* in,
                          std::size_t size, char16_t* out) {
-  constexpr std::size_t kGroup = 8;
   std::size_t i = 0;
-  for (; i + kGroup <= size; i += kGroup) {
-    PackedVni group[kGroup];
-    if (AllWithin<N, kGroup>(in + i)) [[likely]] {
-      for (std::size_t k = 0; k < kGroup; ++k) group[k] = images[in[i + k]];
-    } else {
-      for (std::size_t k = 0; k < kGroup; ++k) group[k] = ImageOf(images, in[i + k]);
+  // With 64-bit registers a group of images is looked up first and then
+  // written; with 32-bit registers the group does not fit them, and one image
+  // at a time goes faster.
+  if constexpr (sizeof(void*) >= 8) {
+    constexpr std::size_t kGroup = 8;
+    for (; i + kGroup <= size; i += kGroup) {
+      PackedVni group[kGroup];
+      if (AllWithin<N, kGroup>(in + i)) [[likely]] {
+        for (std::size_t k = 0; k < kGroup; ++k) group[k] = images[in[i + k]];
+      } else {
+        for (std::size_t k = 0; k < kGroup; ++k) group[k] = ImageOf(images, in[i + k]);
+      }
+      std::size_t at = 0;
+      for (const PackedVni image : group) {
+        WriteVni(image, out + at);
+        at += UnitCount(image);
+      }
+      out += at;
     }
-    std::size_t at = 0;
-    for (const PackedVni image : group) {
-      WriteVni(image, out + at);
-      at += UnitCount(image);
-    }
-    out += at;
   }
   for (; i < size; ++i) {
     const PackedVni image = ImageOf(images, in[i]);
@@ -243,9 +291,8 @@ class VniReader {
   VniReader(const UnitImages<char16_t, kVniOneByteLetterKeys>& one_byte, const PairImages& pairs)
       : one_byte_(one_byte), pairs_(pairs) {}
 
-  std::u16string Read(std::u16string_view text) const {
-    std::u16string result;
-    result.reserve(text.size());
+  template <class Sink>
+  void Read(std::u16string_view text, Sink& sink) const {
     const char16_t* in = text.data();
     const char16_t* const end = in + text.size();
     while (in != end) {
@@ -253,16 +300,15 @@ class VniReader {
           in + std::min(static_cast<std::size_t>(end - in), kChunkUnits);
       // Each step writes no more units than it reads, and a pair that starts
       // before `stop` may end one unit after it.
-      const std::size_t room = static_cast<std::size_t>(stop - in) + 1;
+      char16_t* const out = sink.Room(static_cast<std::size_t>(stop - in) + 1);
       // A chunk of bytes, the usual case, is read without range tests.
       const bool bytes_only = AllBytes(in, std::min(stop + 1, end));
-      const bool go_on = AppendChunk(result, room, [&](char16_t* out) {
-        return bytes_only ? ReadSteps<true>(in, stop, end, out)
-                          : ReadSteps<false>(in, stop, end, out);
-      });
+      char16_t* written = bytes_only ? ReadSteps<true>(in, stop, end, out)
+                                     : ReadSteps<false>(in, stop, end, out);
+      const bool go_on = EndChunk(out, written);
+      sink.Keep(static_cast<std::size_t>(written - out));
       if (!go_on) break;
     }
-    return result;
   }
 
  private:
@@ -289,7 +335,7 @@ class VniReader {
       }
     }
     // The last unit of the text is a step of its own; it belongs to this
-    // chunk only if it lies before `stop`, which keeps the output in `room`.
+    // chunk only if it lies before `stop`.
     if (in == last && in < stop) *out++ = ImageOf(one_byte_, *in++);
     return out;
   }
@@ -298,38 +344,108 @@ class VniReader {
   const PairImages& pairs_;
 };
 
+// Only letters beyond ASCII have VNI images of two units.
+template <std::size_t N>
+consteval bool AsciiStaysOneUnit(const std::array<PackedVni, N>& images) {
+  for (std::size_t unit = 0; unit < 0x80; ++unit) {
+    if ((images[unit] >> kCountShift) != 1) return false;
+  }
+  return true;
+}
+static_assert(AsciiStaysOneUnit(kTcvn3ToVni) && AsciiStaysOneUnit(kUnicodeToVni));
+
+// The room that WriteVniImages needs for `text`: a unit for each unit, one
+// more for each unit beyond ASCII (which may have a two-unit image), and one
+// for the second half of the last image's store; never more than two units
+// for each. Counted in blocks with 16-bit counters, which compilers
+// vectorise.
+inline std::size_t VniImageRoom(std::u16string_view text) {
+  std::size_t room = 1 + text.size();
+  for (std::size_t done = 0; done < text.size(); done += kChunkUnits) {
+    const std::size_t size = std::min(kChunkUnits, text.size() - done);
+    std::uint16_t beyond_ascii = 0;
+    for (std::size_t i = 0; i < size; ++i) beyond_ascii += (text[done + i] & 0xFF80) != 0;
+    room += beyond_ascii;
+  }
+  return std::min(room, 2 * text.size());
+}
+
 }  // namespace
 
+std::size_t RoomToConvert(CodingConversion conversion, std::u16string_view text) {
+  switch (conversion) {
+    case CodingConversion::kTcvn3ToVni:
+    case CodingConversion::kUnicodeToVni: return VniImageRoom(text);
+    // Saturates: a room that does not fit is refused by whoever allocates it.
+    default: return CheckedProduct(text.size(), MaxImageUnits(conversion)).value_or(SIZE_MAX);
+  }
+}
+
+namespace {
+
+template <class Sink>
+void Convert(CodingConversion conversion, std::u16string_view text, Sink& sink) {
+  switch (conversion) {
+    case CodingConversion::kTcvn3ToUnicode:
+      return ConvertEachUnit<1>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
+        return WriteUnitImages(kTcvn3ToUnicode, in, size, to);
+      });
+    case CodingConversion::kUnicodeToTcvn3:
+      return ConvertEachUnit<1>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
+        return WriteUnitImages(kUnicodeToTcvn3, in, size, to);
+      });
+    case CodingConversion::kTcvn3ToVni:
+      return ConvertEachUnit<2>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
+        return WriteVniImages(kTcvn3ToVni, in, size, to);
+      });
+    case CodingConversion::kUnicodeToVni:
+      return ConvertEachUnit<2>(text, sink, [](const char16_t* in, std::size_t size, char16_t* to) {
+        return WriteVniImages(kUnicodeToVni, in, size, to);
+      });
+    case CodingConversion::kVniToUnicode:
+      return VniReader(kVniOneByteToUnicode, kVniPairToUnicode).Read(text, sink);
+    case CodingConversion::kVniToTcvn3:
+      return VniReader(kVniOneByteToTcvn3, kVniPairToTcvn3).Read(text, sink);
+  }
+}
+
+std::u16string ConvertToString(CodingConversion conversion, std::u16string_view text) {
+  // The image's size is a product of the caller's length: reserved only when it fits.
+  StringSink sink(CheckedProduct(text.size(), MaxImageUnits(conversion)).value_or(0));
+  Convert(conversion, text, sink);
+  return sink.Take();
+}
+
+}  // namespace
+
+std::size_t ConvertInto(CodingConversion conversion, std::u16string_view text, char16_t* out) {
+  BufferSink sink(out);
+  Convert(conversion, text, sink);
+  return sink.Kept();
+}
+
 std::u16string Tcvn3ToUnicodeText(std::u16string_view text) {
-  return ConvertEachUnit<1>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
-    return WriteUnitImages(kTcvn3ToUnicode, in, size, out);
-  });
+  return ConvertToString(CodingConversion::kTcvn3ToUnicode, text);
 }
 
 std::u16string UnicodeToTcvn3Text(std::u16string_view text) {
-  return ConvertEachUnit<1>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
-    return WriteUnitImages(kUnicodeToTcvn3, in, size, out);
-  });
+  return ConvertToString(CodingConversion::kUnicodeToTcvn3, text);
 }
 
 std::u16string Tcvn3ToVniText(std::u16string_view text) {
-  return ConvertEachUnit<2>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
-    return WriteVniImages(kTcvn3ToVni, in, size, out);
-  });
+  return ConvertToString(CodingConversion::kTcvn3ToVni, text);
 }
 
 std::u16string UnicodeToVniText(std::u16string_view text) {
-  return ConvertEachUnit<2>(text, [](const char16_t* in, std::size_t size, char16_t* out) {
-    return WriteVniImages(kUnicodeToVni, in, size, out);
-  });
+  return ConvertToString(CodingConversion::kUnicodeToVni, text);
 }
 
 std::u16string VniToUnicodeText(std::u16string_view text) {
-  return VniReader(kVniOneByteToUnicode, kVniPairToUnicode).Read(text);
+  return ConvertToString(CodingConversion::kVniToUnicode, text);
 }
 
 std::u16string VniToTcvn3Text(std::u16string_view text) {
-  return VniReader(kVniOneByteToTcvn3, kVniPairToTcvn3).Read(text);
+  return ConvertToString(CodingConversion::kVniToTcvn3, text);
 }
 
 }  // namespace tdl
