@@ -23,12 +23,12 @@ namespace tdl {
 // and that are still pending are run, newest first.
 template <typename Body>
 bool RunFaultGuarded(Body&& body) noexcept {
-  const std::uint32_t depth = FaultReleaseDepth();
+  const FaultReleaseMark mark = MarkFaultReleases();
   if (!RunWithFaultGuard(body)) {
-    RunFaultReleases(depth);
+    RunFaultReleases(mark);
     return false;
   }
-  DropFaultReleases(depth);
+  DropFaultReleases(mark);
   return true;
 }
 

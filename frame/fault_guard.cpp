@@ -33,7 +33,18 @@ DWORD DepthSlot() {
   return slot;
 }
 
-unsigned Depth() { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(TlsGetValue(DepthSlot()))); }
+// Read on every guard's entry: for the first 64 slots straight from the thread's environment block
+// (its TlsSlots array at fs:[0xE10], what TlsGetValue reads, without the call and its last-error
+// reset), else through TlsGetValue.
+unsigned Depth() {
+  const DWORD slot = DepthSlot();
+  if (slot < 64) {
+    uintptr_t value;
+    __asm__("movl %%fs:0xE10(,%1,4), %0" : "=r"(value) : "r"(slot));
+    return static_cast<unsigned>(value);
+  }
+  return static_cast<unsigned>(reinterpret_cast<uintptr_t>(TlsGetValue(slot)));
+}
 void SetDepth(unsigned depth) { TlsSetValue(DepthSlot(), reinterpret_cast<void*>(static_cast<uintptr_t>(depth))); }
 
 constexpr DWORD kUnwinding = 0x2 | 0x4;  // EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND
@@ -57,22 +68,18 @@ extern "C" EXCEPTION_DISPOSITION __cdecl GuardHandler(EXCEPTION_RECORD* record, 
   __builtin_longjmp(guard->jump, 1);
 }
 
-bool HasSse() {
-  static const bool present = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != FALSE;
-  return present;
-}
-
+// The library is built for processors with SSE2 (as every Windows and Office it supports requires),
+// so MXCSR is always there.
 void SaveFloatingPointControl(GuardFrame& guard) {
   __asm__ volatile("fnstcw %0" : "=m"(guard.fpu_control));
-  guard.sse_control = 0;
-  if (HasSse()) __asm__ volatile("stmxcsr %0" : "=m"(guard.sse_control));
+  __asm__ volatile("stmxcsr %0" : "=m"(guard.sse_control));
 }
 
 // The faulting code may have left values on the x87 register stack (the caller's next
 // calculation would overflow it and give NaN), pending exceptions, or its own control words.
 void RestoreFloatingPointControl(const GuardFrame& guard) {
   __asm__ volatile("fninit\n\tfldcw %0" : : "m"(guard.fpu_control));
-  if (HasSse()) __asm__ volatile("ldmxcsr %0" : : "m"(guard.sse_control));
+  __asm__ volatile("ldmxcsr %0" : : "m"(guard.sse_control));
 }
 
 // After a contained stack overflow the page that was the guard page is an ordinary committed

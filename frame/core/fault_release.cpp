@@ -49,6 +49,11 @@ void FaultRelease::Withdraw() noexcept {
 
 std::uint32_t FaultReleaseDepth() noexcept { return t_table.top; }
 
+FaultReleaseMark MarkFaultReleases() noexcept {
+  const ThreadTable& table = t_table;
+  return FaultReleaseMark{&table.top, table.top};
+}
+
 void RunFaultReleases(std::uint32_t depth) noexcept {
   ThreadTable& table = t_table;
   while (table.top > depth) {

@@ -42,4 +42,17 @@ std::uint32_t FaultReleaseDepth() noexcept;
 void RunFaultReleases(std::uint32_t depth) noexcept;
 void DropFaultReleases(std::uint32_t depth) noexcept;
 
+// The same for a boundary that is crossed on every call: the mark looks the thread's table up
+// once, and dropping what a completed body left looks nothing up when it left nothing (owners
+// withdraw their registrations as they are destroyed, so that is the common case).
+struct FaultReleaseMark {
+  const std::uint32_t* top;  // the thread's table depth, where it lives
+  std::uint32_t depth;       // its value when the mark was taken
+};
+FaultReleaseMark MarkFaultReleases() noexcept;
+inline void RunFaultReleases(FaultReleaseMark mark) noexcept { RunFaultReleases(mark.depth); }
+inline void DropFaultReleases(FaultReleaseMark mark) noexcept {
+  if (*mark.top > mark.depth) DropFaultReleases(mark.depth);
+}
+
 }  // namespace tdl
