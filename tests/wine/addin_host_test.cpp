@@ -373,6 +373,49 @@ TEST_F(AddInHostTest, TheRibbonParsesAndItsButtonReachesTheAddInByName) {
   ExpectAllReleased();
 }
 
+// Office closing with a pane open: the add-in is told, its pane's windows and control go, the
+// sinks are let go, and nothing the double handed out is left.
+TEST_F(AddInHostTest, ClosingOfficeWithAnOpenPaneReleasesEverything) {
+  WriteAddInKey(L"Tdl.TestAddIn", 3);
+  host::EventSink sink(DIID__CustomTaskPaneEvents);
+  {
+    Excel excel(16);
+    excel.host.SetControlCreator([](std::u16string_view prog_id, IUnknown** out) {
+      *out = prog_id == u"Tandelo.TrackBar" ? host::CreateFromOcx<IUnknown>(CLSID_TrackBar).Detach() : nullptr;
+      return *out != nullptr ? S_OK : REGDB_E_CLASSNOTREG;
+    });
+    excel.host.Start();
+    ASSERT_NE(TestAddIn::last, nullptr);
+    ASSERT_TRUE(TestAddIn::last->factory);
+    EXPECT_EQ(static_cast<ICTPFactory*>(excel.host.Factory(u"Tdl.TestAddIn")), TestAddIn::last->factory.Get());
+    BSTR id = SysAllocString(L"Tandelo.TrackBar");
+    BSTR title = SysAllocString(L"Kav");
+    VARIANT missing;
+    V_VT(&missing) = VT_ERROR;
+    V_ERROR(&missing) = DISP_E_PARAMNOTFOUND;
+    ComPtr<_CustomTaskPane> pane;
+    ASSERT_EQ(TestAddIn::last->factory->CreateCTP(id, title, missing, pane.Out()), S_OK);
+    SysFreeString(id);
+    SysFreeString(title);
+    ASSERT_NE(host::Connect(pane.Get(), DIID__CustomTaskPaneEvents, &sink), 0u);
+    EXPECT_EQ(pane->put_Visible(VARIANT_TRUE), S_OK);
+    HWND bar = excel.host.Factory(u"Tdl.TestAddIn")->Panes().at(0)->Bar();
+    EXPECT_EQ(FindWindowExW(excel.windows.Dock(DockPosition::Right), nullptr, L"MsoCommandBar", L"Kav"), bar);
+    // The add-in keeps its pane past OnDisconnection, as a careless add-in does.
+    TestAddIn* addin = TestAddIn::last;
+    addin->AddRef();
+    excel.host.Shutdown();
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(sink.References(), 1u);
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    EXPECT_TRUE(FAILED(pane->get_Visible(&visible)));
+    pane.Reset();
+    addin->Release();
+    excel.office.Application().Close();
+  }
+  ExpectAllReleased();
+}
+
 TEST(RibbonXmlCheck, RefusesWhatOfficeWouldNotShow) {
   const std::u16string ns = u"xmlns=\"http://schemas.microsoft.com/office/2006/01/customui\"";
   struct Case {
