@@ -206,6 +206,9 @@ class AddInHostTest : public ::testing::Test {
   void TearDown() override {
     CoRevokeClassObject(cookie_);
     RegDeleteTreeW(HKEY_CURRENT_USER, kAddInsKey);
+    // The keys above it too, where nothing else is in them (other tests compare the registry).
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel");
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office");
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\Tdl.TestAddIn");
   }
   void ExpectAllReleased() const {

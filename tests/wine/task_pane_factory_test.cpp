@@ -258,6 +258,33 @@ TEST_P(TaskPaneFactoryTest, TheFactoryGoingDeletesItsPanes) {
   EXPECT_TRUE(FAILED(second->get_Visible(&visible)));
 }
 
+// Early-bound calls go through the same members as calls by name: they are logged, and a failure
+// a test injects reaches the caller with its error information.
+TEST_P(TaskPaneFactoryTest, EarlyBoundCallsAreLoggedAndFailAsInjected) {
+  ComPtr<_CustomTaskPane> pane = Create(L"Tandelo.TrackBar", L"Logged");
+  ASSERT_TRUE(pane);
+  ClearInvokeLog();
+  EXPECT_EQ(pane->put_Width(244), S_OK);
+  ASSERT_FALSE(InvokeLog().empty());
+  EXPECT_EQ(InvokeLog().back().object, u"CustomTaskPane");
+  EXPECT_EQ(InvokeLog().back().member, u"Width");
+  EXPECT_EQ(InvokeLog().back().flags, DISPATCH_PROPERTYPUT);
+
+  InjectedFailure failure;
+  failure.code = DISP_E_EXCEPTION;
+  failure.scode = E_ACCESSDENIED;
+  failure.description = u"Injected";
+  factory_->Panes().at(0)->FailMember(u"Width", failure);
+  EXPECT_EQ(pane->put_Width(300), E_ACCESSDENIED);
+  EXPECT_EQ(host::LastErrorDescription(), u"Injected");
+  InjectedFailure refused;
+  refused.code = E_OUTOFMEMORY;
+  factory_->FailMember(u"CreateCTP", refused);
+  EXPECT_FALSE(Create(L"Tandelo.TrackBar", L"Refused"));
+  EXPECT_EQ(last_hr_, E_OUTOFMEMORY);
+  EXPECT_EQ(factory_->Panes().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Office, TaskPaneFactoryTest, ::testing::Values(12, 16));
 
 }  // namespace
