@@ -92,6 +92,16 @@ TEST_F(CommandBarsTest, TheTaskPaneBarShowsMovesAndHidesItsWindow) {
   HWND window = windows_->CommandBar(u"Task Pane");
   EXPECT_EQ(Put(bar, u"Visible", BoolValue(true)).hr, S_OK);
   EXPECT_TRUE(Shown(window));
+  // Shown, the pane takes its width at the right of Excel's frame; its content fills it.
+  RECT client{};
+  GetClientRect(windows_->Main(), &client);
+  RECT desk{};
+  GetWindowRect(GetParent(windows_->WorkbookWindow()), &desk);
+  EXPECT_EQ(desk.right - desk.left, client.right - 200);
+  RECT content{};
+  GetWindowRect(windows_->TaskPaneContent(), &content);
+  EXPECT_EQ(content.right - content.left, 200);
+  EXPECT_EQ(content.bottom - content.top, desk.bottom - desk.top);
   EXPECT_EQ(LongResult(Get(bar, u"Position")), kMsoBarRight);
   EXPECT_EQ(Put(bar, u"Position", LongValue(kMsoBarLeft)).hr, S_OK);
   EXPECT_EQ(GetParent(window), windows_->Dock(DockPosition::Left));
