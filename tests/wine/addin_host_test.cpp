@@ -395,10 +395,17 @@ TEST_F(AddInHostTest, ClosingOfficeWithAnOpenPaneReleasesEverything) {
     EXPECT_EQ(pane->put_Visible(VARIANT_TRUE), S_OK);
     HWND bar = excel.Host().Factory(u"Tdl.TestAddIn")->Panes().at(0)->Bar();
     EXPECT_EQ(FindWindowExW(excel.Windows().Dock(DockPosition::Right), nullptr, L"MsoCommandBar", L"Kav"), bar);
-    // The add-in keeps its pane past OnDisconnection, as a careless add-in does.
+    // The add-in keeps its pane and the factory past OnDisconnection, as a careless add-in does.
     TestAddIn* addin = TestAddIn::last;
     addin->AddRef();
+    ComPtr<ICTPFactory> kept = addin->factory;
     excel.Host().Shutdown();
+    // The factory no longer makes panes.
+    id = SysAllocString(L"Tandelo.TrackBar");
+    ComPtr<_CustomTaskPane> late;
+    EXPECT_TRUE(FAILED(kept->CreateCTP(id, id, missing, late.Out())));
+    SysFreeString(id);
+    kept.Reset();
     EXPECT_FALSE(IsWindow(bar));
     EXPECT_EQ(sink.References(), 1u);
     VARIANT_BOOL visible = VARIANT_FALSE;
