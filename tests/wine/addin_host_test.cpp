@@ -291,6 +291,8 @@ TEST_F(AddInHostTest, ComAddInsConnectReadsAndDrivesTheConnection) {
     Outcome item = Dispatch(collection, u"Item", DISPATCH_METHOD, {Pos(TextValue(u"Tdl.TestAddIn"))});
     ASSERT_EQ(item.hr, S_OK);
     IDispatch* addin = V_DISPATCH(&item.value.Get());
+    // Application.COMAddIns("ProgID") is the same add-in.
+    EXPECT_EQ(ObjectOf(Get(app, u"COMAddIns", {Pos(TextValue(u"tdl.testaddin"))})), addin);
     EXPECT_EQ(V_BOOL(&Dispatch(addin, u"Connect", DISPATCH_PROPERTYGET).value.Get()), VARIANT_FALSE);
     EXPECT_EQ(TextOf(V_BSTR(&Dispatch(addin, u"ProgId", DISPATCH_PROPERTYGET).value.Get())), u"Tdl.TestAddIn");
     EXPECT_EQ(TextOf(V_BSTR(&Dispatch(addin, u"Description", DISPATCH_PROPERTYGET).value.Get())), u"Test add-in");
