@@ -40,6 +40,7 @@ class OwnedWindow {
 //                      12+:  MsoCommandBar "Ribbon" > MsoWorkPane "Ribbon" > NUIPane > NetUIHWND
 //     EXCEL2 (left)
 //     EXCEL2 (right)   10-11: MsoCommandBar "Task Pane" > MsoWorkPane
+//                            > bosa_sdm_XL9 (10) or NUIPane > NetUIHWND (11)
 //     EXCEL2 (bottom)  12+:  MsoCommandBar "Status Bar" > NetUIHWND
 //     EXCEL<           the formula bar
 //     XLDESK > EXCEL7 "Book1"
@@ -59,10 +60,22 @@ class ExcelWindows {
   HWND CommandBar(std::u16string_view title) const;
   HWND FormulaBar() const { return formula_bar_; }
   HWND WorkbookWindow() const { return workbook_window_; }
+  // The innermost window of Office's own task pane (10 and 11; 0 otherwise).
+  HWND TaskPaneContent() const { return task_pane_content_; }
   // The classic status bar (9-11) or the drawing surface of the "Status Bar" command bar (12+).
   HWND StatusBar() const { return status_bar_; }
   bool HasClassicStatusBar() const { return version_ < 12; }
   bool HasMenuBar() const { return version_ < 12; }
+
+  // Arranges the windows as Excel does when it lays out its frame: the top dock's bars stacked
+  // full width, the formula bar below them, the left and right docks as wide as their widest
+  // visible bar and as tall as the room between the formula bar and the bottom dock (each bar in
+  // them that tall), the bottom dock's bars stacked full width, the classic status bar at the
+  // bottom, the workbook area in what is left. A bar's own Office windows (MsoWorkPane, NUIPane,
+  // NetUIHWND, NetUICtrlNotifySink, CMMOcxHost, bosa_sdm_XL9) fill it, one inside the other.
+  // Called by the panes and command bars when they show, hide, move or resize; the windows keep
+  // their creation sizes until then.
+  void LayOut();
 
   // Adds a command bar at the end of a dock, with a content window ("MsoWorkPane") or none.
   HWND AddCommandBar(DockPosition position, std::u16string_view title, bool with_content = true);
@@ -74,6 +87,7 @@ class ExcelWindows {
   HWND formula_bar_ = nullptr;
   HWND workbook_window_ = nullptr;
   HWND status_bar_ = nullptr;
+  HWND task_pane_content_ = nullptr;
 };
 
 // The Windows taskbar, topmost as the real one:

@@ -27,7 +27,17 @@ file(GLOB TDL_OFFICE_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/
 add_library(office_double STATIC ${TDL_OFFICE_DOUBLE_SOURCES})
 target_include_directories(office_double PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(office_double PRIVATE ${TDL_WARNINGS})
-target_link_libraries(office_double PUBLIC ${TDL_SYSTEM_LIBS})
+target_link_libraries(office_double PUBLIC tandelo_idl ${TDL_SYSTEM_LIBS})
+
+# The Excel double as an in-process COM server (Tdl.ExcelDouble), for script hosts that run Excel,
+# its add-ins and the library inside their own process.
+add_library(excel_double SHARED ${CMAKE_SOURCE_DIR}/tests/double/server/excel_double_server.cpp
+            ${CMAKE_SOURCE_DIR}/tests/double/server/server_entry.cpp
+            ${CMAKE_SOURCE_DIR}/tests/double/server/excel_double.def)
+set_target_properties(excel_double PROPERTIES PREFIX "")
+target_compile_options(excel_double PRIVATE ${TDL_WARNINGS})
+target_link_libraries(excel_double PRIVATE office_double)
+target_link_options(excel_double PRIVATE ${TDL_STATIC_RUNTIME})
 
 include(${CMAKE_SOURCE_DIR}/tests/ado_standin/standin.cmake)
 
@@ -53,7 +63,7 @@ foreach(src ${TDL_WINE_TESTS})
                                             tandelo_idl gtest gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin vba_module)
+  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin excel_double vba_module)
   target_include_directories(wine_${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
@@ -66,7 +76,7 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_
 # whole desktop (which another program's window doubles would be).
 set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
                      wine.com_objects_test wine.com_registration_test wine.activex_container_test
-                     wine.vbscript_client_test
+                     wine.vbscript_client_test wine.excel_double_server_test
                      PROPERTIES RUN_SERIAL TRUE)
 
 # The version resource is read through the platform's version API.
