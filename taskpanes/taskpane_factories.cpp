@@ -4,7 +4,6 @@
 
 namespace tdl {
 
-HRESULT GetAddInFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
 HRESULT GetTaskPaneClientFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
 HRESULT GetTaskPaneFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
 HRESULT GetTaskPanesFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
