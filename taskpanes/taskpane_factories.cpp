@@ -4,7 +4,6 @@
 
 namespace tdl {
 
-HRESULT GetTaskPaneClientFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
 HRESULT GetTaskPaneFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
 HRESULT GetTaskPanesFactory(REFIID iid, void** out) { return GetClassFactory<NotAvailable>(iid, out); }
 

@@ -75,7 +75,7 @@ struct ClassRow {
 const ClassRow kClasses[] = {
     {"KavTaskPaneCOM", &CLSID_KavTaskPaneCOM, true},   {"Progress", &CLSID_Progress, true},
     {"TrackBar", &CLSID_TrackBar, true},                {"clsTimer", &CLSID_clsTimer, true},
-    {"KavTaskPaneClient", &CLSID_KavTaskPaneClient, false}, {"KavTaskPane", &CLSID_KavTaskPane, false},
+    {"KavTaskPaneClient", &CLSID_KavTaskPaneClient, true}, {"KavTaskPane", &CLSID_KavTaskPane, false},
     {"KavTaskPanes", &CLSID_KavTaskPanes, false},
 };
 
