@@ -13,6 +13,7 @@
 #include "frame/text.h"
 #include "taskpanes/addin_state.h"
 #include "taskpanes/credits.h"
+#include "taskpanes/office_calls.h"
 #include "taskpanes/export_failures.h"
 #include "taskpanes/taskpane_factories.h"
 #include "windows/excel_finders.h"
@@ -41,52 +42,12 @@ constexpr char16_t kRibbonDescription[] =
     u"  </ribbon>\r\n"
     u"</customUI>";
 
-VARIANT LongVariant(long value) {
-  VARIANT v;
-  VariantInit(&v);
-  V_VT(&v) = VT_I4;
-  V_I4(&v) = value;
-  return v;
-}
-
-VARIANT BoolVariant(bool value) {
-  VARIANT v;
-  VariantInit(&v);
-  V_VT(&v) = VT_BOOL;
-  V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
-
-// `object.member(argument)` as an object; throws when it is not one.
-ComPtr<IDispatch> ObjectMember(IDispatch* object, const char16_t* member, std::initializer_list<VARIANT> arguments) {
-  ScopedVariant value;
-  DispatchRead(object, member, arguments, value.Get());
-  if (value.Type() != VT_DISPATCH || V_DISPATCH(value.Get()) == nullptr) throw ComFailure{DISP_E_TYPEMISMATCH};
-  return ComPtr<IDispatch>(V_DISPATCH(value.Get()));
-}
-
-// Item `name` of the collection `object.member`.
-ComPtr<IDispatch> NamedItem(IDispatch* object, const char16_t* member, const char16_t* name) {
-  const ComPtr<IDispatch> collection = ObjectMember(object, member, {});
-  Bstr text(name);
-  VARIANT key;
-  VariantInit(&key);
-  V_VT(&key) = VT_BSTR;
-  V_BSTR(&key) = text.Get();
-  return ObjectMember(collection.Get(), u"Item", {key});
-}
-
 bool TaskPaneBarVisible(IDispatch* application) {
-  const ComPtr<IDispatch> bar = NamedItem(application, u"CommandBars", u"Task Pane");
-  ScopedVariant visible;
-  DispatchRead(bar.Get(), u"Visible", {}, visible.Get());
-  ScopedVariant as_bool;
-  ThrowIfFailed(ChangeVariantType(*as_bool, *visible, LOCALE_INVARIANT, 0, VT_BOOL));
-  return V_BOOL(as_bool.Get()) != VARIANT_FALSE;
+  return ReadBool(CommandBarNamed(application, u"Task Pane").Get(), u"Visible");
 }
 
 void ShowTaskPaneBar(IDispatch* application, bool visible) {
-  const ComPtr<IDispatch> bar = NamedItem(application, u"CommandBars", u"Task Pane");
+  const ComPtr<IDispatch> bar = CommandBarNamed(application, u"Task Pane");
   DispatchWrite(bar.Get(), u"Visible", BoolVariant(visible));
 }
 
@@ -106,11 +67,10 @@ void PrepareTaskPaneBar(IDispatch* application) {
   } catch (...) {
   }
   if (visible) return;
-  const ComPtr<IDispatch> menu_bar = NamedItem(application, u"CommandBars", u"Worksheet Menu Bar");
+  const ComPtr<IDispatch> menu_bar = CommandBarNamed(application, u"Worksheet Menu Bar");
   const ComPtr<IDispatch> view = NamedItem(menu_bar.Get(), u"Controls", u"View");
   const ComPtr<IDispatch> command = NamedItem(view.Get(), u"Controls", u"Task Pane");
-  ScopedVariant ignored;
-  DispatchRead(command.Get(), u"Execute", {}, ignored.Get());
+  ScopedVariant executed(ReadMember(command.Get(), u"Execute"));
   ShowTaskPaneBar(application, false);
 }
 
