@@ -75,8 +75,8 @@ struct ClassRow {
 const ClassRow kClasses[] = {
     {"KavTaskPaneCOM", &CLSID_KavTaskPaneCOM, true},   {"Progress", &CLSID_Progress, true},
     {"TrackBar", &CLSID_TrackBar, true},                {"clsTimer", &CLSID_clsTimer, true},
-    {"KavTaskPaneClient", &CLSID_KavTaskPaneClient, true}, {"KavTaskPane", &CLSID_KavTaskPane, false},
-    {"KavTaskPanes", &CLSID_KavTaskPanes, false},
+    {"KavTaskPaneClient", &CLSID_KavTaskPaneClient, true}, {"KavTaskPane", &CLSID_KavTaskPane, true},
+    {"KavTaskPanes", &CLSID_KavTaskPanes, true},
 };
 
 TEST(ClassFactories, EveryClassHasOneAndTheClassesNotBuiltYetCreateNothing) {
