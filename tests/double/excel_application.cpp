@@ -41,6 +41,9 @@ const std::vector<Member<ExcelApplication>>& ExcelApplication::Members() {
       {.name = u"Calculation", .id = 0x13C, .get = &A::GetCalculation, .put = &A::PutCalculation},
       {.name = u"MaxChange", .id = 0x1D3, .get = &A::GetMaxChange, .put = &A::PutMaxChange},
       {.name = u"ReferenceStyle", .id = 0x2A9, .get = &A::GetReferenceStyle, .put = &A::PutReferenceStyle},
+      {.name = u"COMAddIns", .id = 0x664, .get = &A::GetComAddIns, .available = &A::HasComAddIns},
+      {.name = u"CommandBars", .id = 0x59F, .parameters = {u"Index"}, .get = &A::GetCommandBars,
+       .available = &A::HasCommandBars},
   };
   return members;
 }
@@ -83,6 +86,31 @@ void ExcelApplication::Close() {
   books.swap(workbooks_);
   active_ = nullptr;
   for (Shared<Workbook>& book : books) book->Close();
+  com_add_ins_.Reset();
+  command_bars_.Reset();
+}
+
+VARIANT ExcelApplication::GetComAddIns(const Arguments&) { return ObjectValue(com_add_ins_.Get()); }
+
+// CommandBars, or CommandBars(Index) for one bar (the collection's default member).
+VARIANT ExcelApplication::GetCommandBars(const Arguments& args) {
+  if (!args.Has(0)) return ObjectValue(command_bars_.Get());
+  DISPPARAMS params{const_cast<VARIANT*>(args.Find(0)), nullptr, 1, 0};
+  VARIANT result;
+  VariantInit(&result);
+  EXCEPINFO exception{};
+  UINT argument_error = 0;
+  const HRESULT hr = command_bars_->Invoke(DISPID_VALUE, IID_NULL, args.Locale(), DISPATCH_PROPERTYGET | DISPATCH_METHOD,
+                                           &params, &result, &exception, &argument_error);
+  if (hr == DISP_E_EXCEPTION) {
+    const std::u16string description = TextOf(exception.bstrDescription);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    throw AutomationError{description, exception.scode};
+  }
+  if (FAILED(hr)) throw DispatchFault{hr};
+  return result;
 }
 
 VARIANT ExcelApplication::GetSelf(const Arguments&) { return ObjectValue(this); }

@@ -68,11 +68,21 @@ class ExcelApplication : public Dispatchable<ExcelApplication> {
   // Breaks the links between the model's objects, so that each goes when nobody else holds it.
   void Close();
 
+  // The Application's COMAddIns (installed by the add-in host) and CommandBars (installed by the
+  // command bars of the double); a member that is not installed is not there.
+  void SetComAddIns(Shared<DispatchObject> add_ins) { com_add_ins_ = std::move(add_ins); }
+  void SetCommandBars(Shared<DispatchObject> bars) { command_bars_ = std::move(bars); }
+  DispatchObject* CommandBarsObject() const { return command_bars_.Get(); }
+
  protected:
   std::u16string ExceptionSource() const override { return ErrorSource(); }
 
  private:
   bool HasHwnd() const { return version_ >= 10; }
+  bool HasComAddIns() const { return static_cast<bool>(com_add_ins_); }
+  bool HasCommandBars() const { return static_cast<bool>(command_bars_); }
+  VARIANT GetComAddIns(const Arguments&);
+  VARIANT GetCommandBars(const Arguments& args);
   VARIANT GetVersion(const Arguments&);
   VARIANT GetHwnd(const Arguments&);
   VARIANT GetCaption(const Arguments&);
@@ -111,6 +121,8 @@ class ExcelApplication : public Dispatchable<ExcelApplication> {
   ReferenceStyle style_ = ReferenceStyle::A1;
   std::vector<Shared<Workbook>> workbooks_;
   Workbook* active_ = nullptr;
+  Shared<DispatchObject> com_add_ins_;
+  Shared<DispatchObject> command_bars_;
 };
 
 // What every object below the Application shares: the Application it belongs to (its

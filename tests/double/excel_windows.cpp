@@ -18,7 +18,8 @@ void RegisterClasses() {
                                            L"NetUIHWND",       L"EXCEL<",           L"XLDESK",         L"EXCEL7",
                                            L"MsoWorkPane",     L"NUIPane",          L"Shell_TrayWnd",  L"TrayNotifyWnd",
                                            L"TrayClockWClass", L"SysPager",         L"MSTaskSwWClass", L"ThunderDFrame",
-                                           L"ThunderXFrame",   L"ThunderRT6DFrame", L"ThunderFormDC"};
+                                           L"ThunderXFrame",   L"ThunderRT6DFrame", L"ThunderFormDC",
+                                           L"NetUICtrlNotifySink", L"CMMOcxHost", L"bosa_sdm_XL9"};
     for (const wchar_t* name : kClasses) {
       WNDCLASSW wc{};
       wc.lpfnWndProc = DefWindowProcW;
@@ -79,7 +80,12 @@ ExcelWindows::ExcelWindows(int version, std::u16string workbook) : version_(vers
     for (const char16_t* title : {u"Worksheet Menu Bar", u"Standard", u"Formatting"}) {
       AddCommandBar(DockPosition::Top, title, false);
     }
-    if (version >= 10) AddCommandBar(DockPosition::Right, u"Task Pane", true);
+    if (version >= 10) {
+      // Office's own task pane: its content is a "bosa_sdm_XL9" dialog in Office 2002 and a
+      // NetUI surface in Office 2003.
+      HWND content = FindWindowExW(AddCommandBar(DockPosition::Right, u"Task Pane", true), nullptr, L"MsoWorkPane", nullptr);
+      task_pane_content_ = version == 10 ? Child(content, L"bosa_sdm_XL9") : Child(Child(content, L"NUIPane"), L"NetUIHWND");
+    }
   } else {
     HWND ribbon = Child(AddCommandBar(DockPosition::Top, u"Ribbon", false), L"MsoWorkPane", u"Ribbon");
     Child(Child(ribbon, L"NUIPane"), L"NetUIHWND");

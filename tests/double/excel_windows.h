@@ -40,6 +40,7 @@ class OwnedWindow {
 //                      12+:  MsoCommandBar "Ribbon" > MsoWorkPane "Ribbon" > NUIPane > NetUIHWND
 //     EXCEL2 (left)
 //     EXCEL2 (right)   10-11: MsoCommandBar "Task Pane" > MsoWorkPane
+//                            > bosa_sdm_XL9 (10) or NUIPane > NetUIHWND (11)
 //     EXCEL2 (bottom)  12+:  MsoCommandBar "Status Bar" > NetUIHWND
 //     EXCEL<           the formula bar
 //     XLDESK > EXCEL7 "Book1"
@@ -59,6 +60,8 @@ class ExcelWindows {
   HWND CommandBar(std::u16string_view title) const;
   HWND FormulaBar() const { return formula_bar_; }
   HWND WorkbookWindow() const { return workbook_window_; }
+  // The innermost window of Office's own task pane (10 and 11; 0 otherwise).
+  HWND TaskPaneContent() const { return task_pane_content_; }
   // The classic status bar (9-11) or the drawing surface of the "Status Bar" command bar (12+).
   HWND StatusBar() const { return status_bar_; }
   bool HasClassicStatusBar() const { return version_ < 12; }
@@ -74,6 +77,7 @@ class ExcelWindows {
   HWND formula_bar_ = nullptr;
   HWND workbook_window_ = nullptr;
   HWND status_bar_ = nullptr;
+  HWND task_pane_content_ = nullptr;
 };
 
 // The Windows taskbar, topmost as the real one:

@@ -27,7 +27,7 @@ file(GLOB TDL_OFFICE_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/
 add_library(office_double STATIC ${TDL_OFFICE_DOUBLE_SOURCES})
 target_include_directories(office_double PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(office_double PRIVATE ${TDL_WARNINGS})
-target_link_libraries(office_double PUBLIC ${TDL_SYSTEM_LIBS})
+target_link_libraries(office_double PUBLIC tandelo_idl ${TDL_SYSTEM_LIBS})
 
 include(${CMAKE_SOURCE_DIR}/tests/ado_standin/standin.cmake)
 
