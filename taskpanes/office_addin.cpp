@@ -14,6 +14,7 @@
 #include "taskpanes/addin_state.h"
 #include "taskpanes/credits.h"
 #include "taskpanes/office_calls.h"
+#include "taskpanes/taskpane_engine.h"
 #include "taskpanes/export_failures.h"
 #include "taskpanes/taskpane_factories.h"
 #include "windows/excel_finders.h"
@@ -105,10 +106,25 @@ class OfficeAddIn : public DualObject<OfficeAddIn, IKavTaskPaneCOM, ICustomTaskP
       if (application != nullptr) RunContained([&] { PrepareApplication(application); });
     });
   }
-  STDMETHODIMP OnDisconnection(ext_DisconnectMode, SAFEARRAY**) override { return S_OK; }
+  // Office deletes the add-in's panes when it disconnects it: every pane ends first and gives its
+  // hosted window back, and the factory, now cut off, is let go. When Office itself closes, the
+  // Application is let go too, so that nothing of Office outlives it.
+  STDMETHODIMP OnDisconnection(ext_DisconnectMode mode, SAFEARRAY**) override {
+    return HResultExport(Where(), [&] {
+      TaskPaneEngine::EndAll();
+      factory_.Reset();
+      SetTaskPaneFactory(nullptr);
+      if (mode == ext_dm_HostShutdown) {
+        application_.Reset();
+        ClearStoredApplication();
+      }
+    });
+  }
   STDMETHODIMP OnAddInsUpdate(SAFEARRAY**) override { return S_OK; }
   STDMETHODIMP OnStartupComplete(SAFEARRAY**) override { return S_OK; }
-  STDMETHODIMP OnBeginShutdown(SAFEARRAY**) override { return S_OK; }
+  STDMETHODIMP OnBeginShutdown(SAFEARRAY**) override {
+    return HResultExport(Where(), [] { TaskPaneEngine::EndAll(); });
+  }
 
   // Office reaches DoClick by name through IDispatch. The control's interface lives in Office's
   // type library, which the type description cannot always load, so the call is decoded here:

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "frame/boundary.h"
 #include "frame/dispatch_read.h"
@@ -55,11 +56,34 @@ void AssignCopy(ScopedVariant& target, const VARIANT& value) {
   *target = copy.Release();
 }
 
+// The engines of the process, for EndAll. Never destroyed (no work at process exit).
+std::vector<TaskPaneEngine*>& LiveEngines() {
+  static auto* engines = new std::vector<TaskPaneEngine*>();
+  return *engines;
+}
+
 }  // namespace
 
-TaskPaneEngine::TaskPaneEngine() = default;
+TaskPaneEngine::TaskPaneEngine() { LiveEngines().push_back(this); }
 
-TaskPaneEngine::~TaskPaneEngine() { End(); }
+TaskPaneEngine::~TaskPaneEngine() {
+  End();
+  std::erase(LiveEngines(), this);
+}
+
+void TaskPaneEngine::EndAll() noexcept {
+  for (;;) {
+    TaskPaneEngine* next = nullptr;
+    for (TaskPaneEngine* engine : LiveEngines()) {
+      if (!engine->ended_) {
+        next = engine;
+        break;
+      }
+    }
+    if (next == nullptr) return;
+    next->End(true);
+  }
+}
 
 IDispatch* TaskPaneEngine::Application() const { return ObjectIn(*application_); }
 IDispatch* TaskPaneEngine::Bar() const { return ObjectIn(*bar_); }
@@ -530,11 +554,11 @@ void TaskPaneEngine::RemoveUserControl(bool destroy) {
   }
 }
 
-void TaskPaneEngine::End() noexcept {
+void TaskPaneEngine::End(bool give_back) noexcept {
   if (ended_) return;
   ended_ = true;
   Disconnect();
-  Swallow([&] { RemoveUserControl(destroy_control_on_removal); });
+  Swallow([&] { RemoveUserControl(give_back ? false : destroy_control_on_removal); });
   RemoveHooks();
   background_brush_.Reset();
   Swallow([&] {
@@ -557,6 +581,12 @@ void TaskPaneEngine::End() noexcept {
   VariantClear(user_control_.Get());
   visible_state_change = nullptr;
   dock_position_state_change = nullptr;
+  // Last: the owner may let go of this engine here.
+  if (on_end) {
+    std::function<void()> done = std::move(on_end);
+    on_end = nullptr;
+    Swallow(done);
+  }
 }
 
 }  // namespace tdl

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <functional>
 #include <string>
 
 #include "frame/com_handles.h"
@@ -37,8 +38,15 @@ class TaskPaneEngine : public OfficeCustomTaskPaneEvents {
   // Takes the hosted window out: destroyed when `destroy`, else shown again.
   void RemoveUserControl(bool destroy);
   // Ends the engine: events disconnected, the control removed (destroyed unless
-  // DestroyCtrlWhenRemove was cleared), the Office pane deleted or the bar hidden. Idempotent.
-  void End() noexcept;
+  // DestroyCtrlWhenRemove was cleared, or given back when `give_back`), the Office pane deleted or
+  // the bar hidden, every Office reference released; then `on_end` runs. Idempotent.
+  void End(bool give_back = false) noexcept;
+  // Office is closing or disconnecting the add-in: every engine of the process ends, giving its
+  // hosted window back.
+  static void EndAll() noexcept;
+  // Runs once when the engine has ended (the pane object lets go of itself). It may destroy the
+  // engine.
+  std::function<void()> on_end;
   // The window hooks are removed (GetUserForm2 before it reuses a pane).
   void RemoveHooks() noexcept;
 

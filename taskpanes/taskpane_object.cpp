@@ -42,12 +42,13 @@ class TaskPaneObject : public EventSourceObject<TaskPaneObject, IKavTaskPane, IK
 
   void Open(const VARIANT& application, const VARIANT& user_control, std::u16string_view name, bool auto_back_color,
             LONG dock_position) {
-    TaskPaneEngine& engine = Engine();
     // The engine holds the pane object while it lives.
     self_ = ComPtr<IKavTaskPane>(this);
+    TaskPaneEngine& engine = Engine();
     engine.Open(application, user_control, name, auto_back_color, dock_position);
     engine.visible_state_change = [this](OfficeCustomTaskPaneEvents&, _CustomTaskPane*) { Raise(kOnVisible); };
     engine.dock_position_state_change = [this](OfficeCustomTaskPaneEvents&, _CustomTaskPane*) { Raise(kOnDockChange); };
+    engine.on_end = [this] { ComPtr<IKavTaskPane> self = std::move(self_); };
     if (IDispatch* app = engine.Application()) version_ = ApplicationMajorVersion(app);
   }
 

@@ -147,13 +147,20 @@ TEST(AddIn, OnConnectionStoresTheApplicationAndSetsExcelsCalculation) {
     ASSERT_EQ(out.Type(), VT_DISPATCH);
     EXPECT_EQ(IdentityOf(V_DISPATCH(out.Get())).Get(), IdentityOf(excel.Get()).Get());
 
-    // The stored Application stays after the add-in is disconnected and released.
-    EXPECT_EQ(addin->OnBeginShutdown(nullptr), S_OK);
-    EXPECT_EQ(addin->OnDisconnection(ext_dm_HostShutdown, nullptr), S_OK);
+    // The stored Application stays after the user disconnects the add-in and it is released...
+    EXPECT_EQ(addin->OnDisconnection(ext_dm_UserClosed, nullptr), S_OK);
     addin.Reset();
     ScopedVariant again;
     EXPECT_EQ(GetApp(again.Get()), kTrue);
     EXPECT_EQ(IdentityOf(V_DISPATCH(again.Get())).Get(), IdentityOf(excel.Get()).Get());
+    // ...and goes when Office itself closes, so that nothing of Office outlives it.
+    addin = CreateFromOcx<IDTExtensibility2>(CLSID_KavTaskPaneCOM);
+    ASSERT_EQ(addin->OnConnection(excel.Get(), ext_cm_Startup, nullptr, nullptr), S_OK);
+    EXPECT_EQ(addin->OnBeginShutdown(nullptr), S_OK);
+    EXPECT_EQ(addin->OnDisconnection(ext_dm_HostShutdown, nullptr), S_OK);
+    ScopedVariant after;
+    EXPECT_EQ(GetApp(after.Get()), 0);
+    EXPECT_EQ(after.Type(), VT_EMPTY);
   }
 }
 

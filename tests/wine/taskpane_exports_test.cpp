@@ -54,7 +54,7 @@ void GetUserForm2(const VARIANT& app, const VARIANT& name, const VARIANT& form) 
 void ReleaseTaskPane() { VbaCall("ReleaseTaskPane").Procedure(); }
 void ReleaseTaskPanes() { VbaCall("ReleaseTaskPanes").Procedure(); }
 
-// Excel 2003's windows with the inner windows of its task pane, and its Application.
+// Excel 2003's windows, with the inner windows of its task pane, and its Application.
 class Excel2003 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,11 +62,8 @@ class Excel2003 : public ::testing::Test {
     app_->SetCaption(excel_.Caption());
     bar_ = excel_.CommandBar(u"Task Pane");
     ASSERT_NE(bar_, nullptr);
-    HWND work_pane = FindWindowExW(bar_, nullptr, L"MsoWorkPane", nullptr);
-    HWND nui = CreateWindowExW(0, L"NUIPane", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 400, work_pane, nullptr, nullptr,
-                               nullptr);
-    surface_ = CreateWindowExW(0, L"NetUIHWND", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 400, nui, nullptr, nullptr,
-                               nullptr);
+    // Office 2003's own pane content: MsoWorkPane > NUIPane > NetUIHWND.
+    surface_ = excel_.TaskPaneContent();
     ASSERT_NE(surface_, nullptr);
   }
   void TearDown() override {

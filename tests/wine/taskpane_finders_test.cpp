@@ -113,14 +113,17 @@ TEST(GetHwndTaskPaneClient, Office2002And2003TheDialogOrTheNetUISurface) {
     HWND bar = excel.CommandBar(u"Task Pane");
     HWND work_pane = FindWindowExW(bar, nullptr, L"MsoWorkPane", nullptr);
     ASSERT_NE(work_pane, nullptr);
-    HWND nui = Child(work_pane, L"NUIPane", u"");
-    HWND surface = Child(nui, L"NetUIHWND", u"");
-    for (WORD ordinal : kClientOrdinals) EXPECT_EQ(ClientWindow(ordinal, bar, *Text(u"any"), version), surface);
-    HWND dialog = Child(work_pane, L"bosa_sdm_XL9", u"Getting Started");
+    // Office's own content: "bosa_sdm_XL9" in 2002, NUIPane > NetUIHWND in 2003.
+    HWND content = excel.TaskPaneContent();
+    ASSERT_NE(content, nullptr);
+    for (WORD ordinal : kClientOrdinals) EXPECT_EQ(ClientWindow(ordinal, bar, *Text(u"any"), version), content);
+    // The dialog is preferred to the NetUI surface when the work pane holds both.
+    HWND dialog = FindWindowExW(work_pane, nullptr, L"bosa_sdm_XL9", nullptr);
+    if (dialog == nullptr) dialog = Child(work_pane, L"bosa_sdm_XL9", u"Getting Started");
     for (WORD ordinal : kClientOrdinals) EXPECT_EQ(ClientWindow(ordinal, bar, *Text(u""), version), dialog);
     // A missing window of the way gives 0.
     DestroyWindow(dialog);
-    DestroyWindow(surface);
+    if (HWND nui = FindWindowExW(work_pane, nullptr, L"NUIPane", nullptr)) DestroyWindow(nui);
     for (WORD ordinal : kClientOrdinals) EXPECT_EQ(ClientWindow(ordinal, bar, *Text(u""), version), nullptr);
     for (WORD ordinal : kClientOrdinals) EXPECT_EQ(ClientWindow(ordinal, nullptr, *Text(u""), version), nullptr);
   }
