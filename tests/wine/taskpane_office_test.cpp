@@ -61,14 +61,15 @@ HWND UserWindow(const wchar_t* caption) {
                          nullptr, nullptr);
 }
 
-// Excel 2016 with its add-ins started.
-class Excel2016 : public ::testing::Test {
+// Excel of an Office version with its add-ins started.
+class ExcelWithAddIns : public ::testing::Test {
  protected:
+  explicit ExcelWithAddIns(int version) : version_(version) {}
   void SetUp() override {
     objects_before_ = LiveObjects();
     ASSERT_EQ(ExportAs<HRESULT(__stdcall*)()>("DllRegisterServer")(), S_OK);
-    office_ = std::make_unique<OfficeDouble>(16);
-    windows_ = std::make_unique<ExcelWindows>(16);
+    office_ = std::make_unique<OfficeDouble>(version_);
+    windows_ = std::make_unique<ExcelWindows>(version_);
     office_->Application().SetHwnd(windows_->Main());
     InstallCommandBars(office_->Application(), windows_.get());
     host_ = std::make_unique<AddInHost>(office_->Application(), *windows_);
@@ -95,11 +96,21 @@ class Excel2016 : public ::testing::Test {
     return pane;
   }
 
+  int version_;
   std::unique_ptr<OfficeDouble> office_;
   std::unique_ptr<ExcelWindows> windows_;
   std::unique_ptr<AddInHost> host_;
   long objects_before_ = 0;
   HRESULT last_hr_ = S_OK;
+};
+
+class Excel2016 : public ExcelWithAddIns {
+ protected:
+  Excel2016() : ExcelWithAddIns(16) {}
+};
+class Excel2003 : public ExcelWithAddIns {
+ protected:
+  Excel2003() : ExcelWithAddIns(11) {}
 };
 
 TEST_F(Excel2016, TheAddInKeepsTheApplicationAndFactoryAndAnswersTheRibbon) {
@@ -254,6 +265,39 @@ TEST_F(Excel2016, OfficeClosingWithPanesOpenGivesTheWindowsBackAndReleasesEveryt
   pane.Reset();
   panes.Reset();
   DestroyWindow(window);
+}
+
+TEST_F(Excel2003, ThePaneIsOfficesOwnTaskPaneAndASecondAddReplacesTheFirst) {
+  ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+  HWND first = UserWindow(L"First");
+  ComPtr<IKavTaskPane> pane = Add(panes.Get(), L"Ignored", Handle(first));
+  ASSERT_TRUE(pane) << Utf8(LastErrorDescription());
+  BSTR name = nullptr;
+  ASSERT_EQ(pane->get_Name(&name), S_OK);
+  EXPECT_STREQ(name, L"Task Pane") << "Office 2003 has one pane, always named so";
+  SysFreeString(name);
+  ComPtr<_CustomTaskPane> office_pane;
+  EXPECT_EQ(pane->get_CTP(office_pane.Out()), S_OK);
+  EXPECT_FALSE(office_pane);
+  HWND content = windows_->TaskPaneContent();
+  HWND client = FindWindowExW(content, nullptr, L"TKavTaskPaneClient", nullptr);
+  ASSERT_NE(client, nullptr) << "the client form inside Office's pane";
+  EXPECT_EQ(GetAncestor(GetAncestor(first, GA_PARENT), GA_PARENT), client);
+  VARIANT_BOOL visible = VARIANT_FALSE;
+  ASSERT_EQ(pane->get_Visible(&visible), S_OK);
+  EXPECT_EQ(visible, VARIANT_TRUE) << "the Task Pane bar is shown";
+
+  HWND second = UserWindow(L"Second");
+  ComPtr<IKavTaskPane> next = Add(panes.Get(), L"Again", Handle(second));
+  ASSERT_TRUE(next) << Utf8(LastErrorDescription());
+  LONG count = 0;
+  panes->get_Count(&count);
+  EXPECT_EQ(count, 1);
+  EXPECT_FALSE(IsWindow(first)) << "the first pane ended with its window";
+  LONG handle = 0;
+  EXPECT_EQ(pane->get_ControlHandle(&handle), E_FAIL);
+  ASSERT_EQ(panes->Clear(), S_OK);
+  EXPECT_FALSE(IsWindow(second));
 }
 
 }  // namespace
