@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "frame/fault_guard.h"
 #include "frame/text.h"
 #include "frame/variant_args.h"
+#include "frame/workbook_callback.h"
 #include "taskpanes/addin_state.h"
 #include "taskpanes/office_calls.h"
 #include "taskpanes/taskpane_client.h"
@@ -302,8 +305,7 @@ HWND TaskPaneEngine::PrepareUserForm(IDispatch* form) {
   form_colour_ = ReadLong(form, u"BackColor");
   if (colour_flag_) {
     DispatchWrite(form, u"BackColor", LongVariant(static_cast<LONG>(PaneColour())));
-    // Controls are recoloured only for a pane with an owner collection that names their types;
-    // these engines have none.
+    Swallow([&] { RecolourControls(form); });
   }
   try {
     return AsWindow(ReadLong(form, u"Hwnd"));
@@ -313,6 +315,37 @@ HWND TaskPaneEngine::PrepareUserForm(IDispatch* form) {
   ScopedVariant text;
   ThrowIfFailed(ChangeVariantType(*text, *caption, LOCALE_USER_DEFAULT, 0, VT_BSTR));
   return UserFormWindow(BstrView(V_BSTR(text.Get())), 0);
+}
+
+// The form's controls take its colour, except those whose type the workbook names as one that keeps
+// its own. Only a pane whose owner collection has a type-name function recolours anything.
+void TaskPaneEngine::RecolourControls(IDispatch* form) {
+  if (type_name_function <= 0) return;
+  const auto* function = reinterpret_cast<const void*>(static_cast<LONG_PTR>(type_name_function));
+  ScopedVariant form_colour(ReadMember(form, u"BackColor"));
+  const ComPtr<IDispatch> controls = ReadObject(form, u"Controls");
+  const LONG count = ReadLong(controls.Get(), u"Count");
+  for (LONG i = 0; i < count; ++i) {
+    const ComPtr<IDispatch> control = ReadObject(controls.Get(), u"Item", {LongVariant(i)});
+    VARIANT argument;
+    VariantInit(&argument);
+    V_VT(&argument) = VT_DISPATCH;
+    V_DISPATCH(&argument) = control.Get();
+    LONG words[4];
+    static_assert(sizeof words == sizeof(VARIANT));
+    std::memcpy(words, &argument, sizeof words);
+    LONG result = 0;
+    if (!CallWorkbookFunction(function, {words[0], words[1], words[2], words[3]}, &result)) {
+      throw ComFailure{E_FAIL};
+    }
+    const auto* name = reinterpret_cast<const char16_t*>(static_cast<LONG_PTR>(result));
+    const std::u16string type = name != nullptr ? std::u16string(name) : std::u16string();
+    if (type == u"TextBox" || type == u"ComboBox" || type == u"ListBox" || type == u"RefEdit" ||
+        type == u"CommandButton") {
+      continue;
+    }
+    DispatchWrite(control.Get(), u"BackColor", *form_colour);
+  }
 }
 
 LONG TaskPaneEngine::DockPositionNow() {

@@ -18,6 +18,8 @@
 #include "tests/double/office_double.h"
 #include "tests/double/ribbon_xml.h"
 #include "tests/double/task_pane_factory.h"
+#include "tests/double/dispatch_call.h"
+#include "tests/double/userform.h"
 #include "tests/host/com_classes.h"
 #include "tests/host/message_box_observer.h"
 #include "tests/host/vba_host.h"
@@ -265,6 +267,34 @@ TEST_F(Excel2016, OfficeClosingWithPanesOpenGivesTheWindowsBackAndReleasesEveryt
   pane.Reset();
   panes.Reset();
   DestroyWindow(window);
+}
+
+TEST_F(Excel2016, AUserFormTakesThePaneColourAndGoesWithItsPane) {
+  ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+  Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Danh mục", std::vector<std::u16string>{u"Label1"});
+  VARIANT form_value;
+  VariantInit(&form_value);
+  V_VT(&form_value) = VT_DISPATCH;
+  V_DISPATCH(&form_value) = form.Get();
+  BSTR name = SysAllocString(L"Form pane");
+  ComPtr<IKavTaskPane> pane;
+  ASSERT_EQ(panes->Add(name, form_value, VARIANT_TRUE, 2, pane.Out()), S_OK) << Utf8(LastErrorDescription());
+  SysFreeString(name);
+  LONG handle = 0;
+  ASSERT_EQ(pane->get_ControlHandle(&handle), S_OK);
+  EXPECT_EQ(handle, AsLong(form->Window()));
+  const Outcome colour = Dispatch(form.Get(), u"BackColor", DISPATCH_PROPERTYGET);
+  ASSERT_EQ(colour.hr, S_OK);
+  EXPECT_EQ(V_I4(&colour.value.Get()), 0xF7E7D6);
+  // The same form again changes nothing.
+  LONG again = -1;
+  EXPECT_EQ(pane->GetUserControl(form_value, VARIANT_TRUE, &again), S_OK);
+  EXPECT_EQ(again, 0);
+  ASSERT_EQ(pane->Delete(), S_OK);
+  EXPECT_FALSE(IsWindow(form->Window())) << "the form's window is destroyed with its pane";
+  LONG count = 1;
+  panes->get_Count(&count);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(Excel2003, ThePaneIsOfficesOwnTaskPaneAndASecondAddReplacesTheFirst) {
