@@ -193,6 +193,7 @@ AddInHost::~AddInHost() {
 }
 
 void AddInHost::Start() {
+  if (collection_) return;  // started already
   const std::u16string path = u"Software\\Microsoft\\Office\\" + application_ + u"\\AddIns";
   HKEY root = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(path), 0, KEY_READ, &root) == ERROR_SUCCESS) {

@@ -69,7 +69,8 @@ class AddInHost {
   void SetAddInCreator(ProgIdCreator creator) { addin_creator_ = std::move(creator); }
   void SetControlCreator(ProgIdCreator creator) { control_creator_ = std::move(creator); }
 
-  // Reads the registry and connects the add-ins that load at start-up.
+  // Reads the registry and connects the add-ins that load at start-up (once; again only after
+  // Shutdown).
   void Start();
   // Office closing: every connected add-in is told and released; COMAddIns goes.
   void Shutdown();

@@ -343,7 +343,9 @@ void CommandBar::RequireLinked() const {
 
 void CommandBar::SetVisible(bool visible) {
   visible_ = visible;
-  if (window_ != nullptr) ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+  if (window_ == nullptr) return;
+  ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+  if (bars_ != nullptr && bars_->Windows() != nullptr) bars_->Windows()->LayOut();
 }
 
 VARIANT CommandBar::GetName(const Arguments&) {
@@ -399,6 +401,7 @@ void CommandBar::PutPosition(const Arguments& args, const VARIANT& value) {
     SetWindowLongPtrW(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
     SetParent(window_, windows->Dock(static_cast<DockPosition>(position)));
   }
+  windows->LayOut();
 }
 VARIANT CommandBar::GetEnabled(const Arguments&) {
   RequireLinked();
@@ -444,6 +447,7 @@ CommandBars::CommandBars(Shared<ExcelApplication> app, ExcelWindows* windows)
   for (const char16_t* caption : {u"Cu&t", u"&Copy", u"&Paste"}) cell.Controls().Add(kMsoControlButton, caption, true);
   if (version == 10 || version == 11) {
     CommandBar& pane = AddBar(u"Task Pane", kMsoBarRight, false, true);
+    if (pane.Window() != nullptr) SetWindowPos(pane.Window(), nullptr, 0, 0, 200, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pane.SetVisible(false);
     CommandBar* pane_bar = &pane;
     view.Find(u"Task Pane")->OnExecute([pane_bar] { pane_bar->SetVisible(!pane_bar->Visible()); });

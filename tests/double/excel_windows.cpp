@@ -112,6 +112,87 @@ HWND ExcelWindows::CommandBar(std::u16string_view title) const {
   return nullptr;
 }
 
+namespace {
+
+bool IsShown(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+int WidthOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.right - r.left;
+}
+int HeightOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.bottom - r.top;
+}
+
+// The Office windows inside a bar, each filling its parent, down to the first window of another
+// kind (a control or a form that a pane hosts sizes itself).
+void FillOfficeChain(HWND bar) {
+  static const wchar_t* const kOfficeClasses[] = {L"MsoWorkPane", L"NUIPane", L"NetUIHWND", L"NetUICtrlNotifySink",
+                                                  L"CMMOcxHost", L"bosa_sdm_XL9"};
+  HWND parent = bar;
+  for (HWND child = GetWindow(bar, GW_CHILD); child != nullptr; parent = child, child = GetWindow(child, GW_CHILD)) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    bool office = false;
+    for (const wchar_t* known : kOfficeClasses) office = office || lstrcmpW(name, known) == 0;
+    if (!office) return;
+    RECT client{};
+    GetClientRect(parent, &client);
+    SetWindowPos(child, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Stacks the dock's visible bars along it; returns the dock's thickness.
+int ArrangeDock(HWND dock, bool horizontal, int length) {
+  int offset = 0;
+  for (HWND bar = GetWindow(dock, GW_CHILD); bar != nullptr; bar = GetWindow(bar, GW_HWNDNEXT)) {
+    if (!IsShown(bar)) continue;
+    if (horizontal) {
+      const int height = HeightOf(bar);
+      SetWindowPos(bar, nullptr, 0, offset, length, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      offset += height;
+    } else {
+      const int width = WidthOf(bar);
+      SetWindowPos(bar, nullptr, offset, 0, width, length, SWP_NOZORDER | SWP_NOACTIVATE);
+      offset += width;
+    }
+    FillOfficeChain(bar);
+  }
+  return offset;
+}
+
+}  // namespace
+
+void ExcelWindows::LayOut() {
+  RECT client{};
+  GetClientRect(Main(), &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+  const int top = ArrangeDock(Dock(DockPosition::Top), true, width);
+  SetWindowPos(Dock(DockPosition::Top), nullptr, 0, 0, width, top, kFlags);
+  const int formula = 20;
+  SetWindowPos(formula_bar_, nullptr, 0, top, width, formula, kFlags);
+  const int classic_status = HasClassicStatusBar() ? 20 : 0;
+  const int bottom = ArrangeDock(Dock(DockPosition::Bottom), true, width);
+  const int bottom_y = height - classic_status - bottom;
+  SetWindowPos(Dock(DockPosition::Bottom), nullptr, 0, bottom_y, width, bottom, kFlags);
+  if (HasClassicStatusBar()) SetWindowPos(status_bar_, nullptr, 0, height - classic_status, width, classic_status, kFlags);
+  const int side_top = top + formula;
+  const int side_height = bottom_y - side_top > 0 ? bottom_y - side_top : 0;
+  const int left = ArrangeDock(Dock(DockPosition::Left), false, side_height);
+  SetWindowPos(Dock(DockPosition::Left), nullptr, 0, side_top, left, side_height, kFlags);
+  const int right = ArrangeDock(Dock(DockPosition::Right), false, side_height);
+  SetWindowPos(Dock(DockPosition::Right), nullptr, width - right, side_top, right, side_height, kFlags);
+  HWND desk = GetParent(workbook_window_);
+  const int desk_width = width - left - right > 0 ? width - left - right : 0;
+  SetWindowPos(desk, nullptr, left, side_top, desk_width, side_height, kFlags);
+  SetWindowPos(workbook_window_, nullptr, 0, 0, desk_width, side_height, kFlags);
+}
+
 HWND ExcelWindows::AddCommandBar(DockPosition position, std::u16string_view title, bool with_content) {
   HWND bar = Child(Dock(position), L"MsoCommandBar", title);
   if (with_content) Child(bar, L"MsoWorkPane", title);

@@ -67,6 +67,16 @@ class ExcelWindows {
   bool HasClassicStatusBar() const { return version_ < 12; }
   bool HasMenuBar() const { return version_ < 12; }
 
+  // Arranges the windows as Excel does when it lays out its frame: the top dock's bars stacked
+  // full width, the formula bar below them, the left and right docks as wide as their widest
+  // visible bar and as tall as the room between the formula bar and the bottom dock (each bar in
+  // them that tall), the bottom dock's bars stacked full width, the classic status bar at the
+  // bottom, the workbook area in what is left. A bar's own Office windows (MsoWorkPane, NUIPane,
+  // NetUIHWND, NetUICtrlNotifySink, CMMOcxHost, bosa_sdm_XL9) fill it, one inside the other.
+  // Called by the panes and command bars when they show, hide, move or resize; the windows keep
+  // their creation sizes until then.
+  void LayOut();
+
   // Adds a command bar at the end of a dock, with a content window ("MsoWorkPane") or none.
   HWND AddCommandBar(DockPosition position, std::u16string_view title, bool with_content = true);
 

@@ -71,20 +71,30 @@ std::u16string Text(BSTR text) {
   return text == nullptr ? std::u16string() : std::u16string(reinterpret_cast<const char16_t*>(text), SysStringLen(text));
 }
 
+// An element's local name and namespace.
+struct ElementName {
+  std::u16string name;
+  std::u16string name_space;
+};
+template <typename Node>
+ElementName NameOf(Node* node) {
+  BSTR base = nullptr;
+  node->get_baseName(&base);
+  BSTR uri = nullptr;
+  node->get_namespaceURI(&uri);
+  ElementName out{Text(base), Text(uri)};
+  SysFreeString(base);
+  SysFreeString(uri);
+  return out;
+}
+
 class Checker {
  public:
   explicit Checker(RibbonXml& out) : out_(out) {}
 
   // Returns false (with the reason in out_.error) at the first fault.
   bool Element(IXMLDOMNode* node, const std::u16string& parent) {
-    BSTR base = nullptr;
-    node->get_baseName(&base);
-    const std::u16string name = Text(base);
-    SysFreeString(base);
-    BSTR uri = nullptr;
-    node->get_namespaceURI(&uri);
-    const std::u16string name_space = Text(uri);
-    SysFreeString(uri);
+    const auto [name, name_space] = NameOf(node);
     if (name_space != out_.name_space) return Fail(u"element " + name + u" is outside the customUI namespace");
     if (!parent.empty()) {
       const auto rule = AllowedChildren().find(parent);
@@ -210,17 +220,11 @@ RibbonXml CheckRibbonXml(std::u16string_view xml) {
     out.error = u"the document is empty";
     return out;
   }
-  BSTR base = nullptr;
-  root->get_baseName(&base);
-  const std::u16string root_name = Text(base);
-  SysFreeString(base);
-  BSTR uri = nullptr;
-  root->get_namespaceURI(&uri);
-  out.name_space = Text(uri);
-  SysFreeString(uri);
+  const ElementName root_name = NameOf(root.Get());
+  out.name_space = root_name.name_space;
   bool known = false;
   for (std::u16string_view n : kNamespaces) known = known || n == out.name_space;
-  if (root_name != u"customUI" || !known) {
+  if (root_name.name != u"customUI" || !known) {
     out.error = u"the root is not customUI in the customUI namespace";
     return out;
   }

@@ -370,6 +370,7 @@ void CustomTaskPane::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   ShowWindow(bar_, visible ? SW_SHOWNA : SW_HIDE);
+  Layout();
   events_.Fire(1, static_cast<_CustomTaskPane*>(this));
 }
 
@@ -388,9 +389,11 @@ void CustomTaskPane::SetDock(MsoCTPDockPosition position) {
   events_.Fire(2, static_cast<_CustomTaskPane*>(this));
 }
 
-// The bar takes the pane's size; every window of the chain fills its parent.
+// The bar takes the pane's size (across a vertical dock its width, along a horizontal one its
+// height; Excel gives it the rest), then Excel lays its frame out again.
 void CustomTaskPane::Layout() {
   SetWindowPos(bar_, nullptr, 0, 0, width_, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  windows_.LayOut();
   HWND parent = bar_;
   for (HWND window = work_pane_; window != nullptr; parent = window, window = ::GetWindow(window, GW_CHILD)) {
     RECT client{};

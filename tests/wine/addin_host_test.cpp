@@ -16,6 +16,7 @@
 #include "office_interfaces.h"
 #include "tests/double/addin_host.h"
 #include "tests/double/dispatch_call.h"
+#include "tests/double/excel_session.h"
 #include "tests/double/office_double.h"
 #include "tests/host/com_classes.h"
 #include "type_library.h"
@@ -205,6 +206,9 @@ class AddInHostTest : public ::testing::Test {
   void TearDown() override {
     CoRevokeClassObject(cookie_);
     RegDeleteTreeW(HKEY_CURRENT_USER, kAddInsKey);
+    // The keys above it too, where nothing else is in them (other tests compare the registry).
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel");
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office");
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\Tdl.TestAddIn");
   }
   void ExpectAllReleased() const {
@@ -217,16 +221,6 @@ class AddInHostTest : public ::testing::Test {
   DWORD cookie_ = 0;
   long objects_before_ = 0;
   long references_before_ = 0;
-};
-
-// Excel with its windows and the add-in host, torn down in Office's order.
-struct Excel {
-  explicit Excel(int version) : office(version), windows(version), host(office.Application(), windows) {
-    office.Application().SetHwnd(windows.Main());
-  }
-  OfficeDouble office;
-  ExcelWindows windows;
-  AddInHost host;
 };
 
 std::vector<std::u16string> Expected(std::initializer_list<const char16_t*> names) {
@@ -249,18 +243,18 @@ TEST_F(AddInHostTest, LoadsTheStartUpAddInByProgIdAndCallsItInOfficesOrder) {
     WriteAddInKey(L"Tdl.TestAddIn", 3);
     TestAddIn::calls.clear();
     {
-      Excel excel(c.version);
-      excel.host.Start();
+      ExcelSession excel(c.version);
+      excel.Host().Start();
       EXPECT_EQ(TestAddIn::calls, c.start);
-      EXPECT_TRUE(excel.host.IsConnected(u"tdl.testaddin"));
+      EXPECT_TRUE(excel.Host().IsConnected(u"tdl.testaddin"));
       ASSERT_NE(TestAddIn::last, nullptr);
-      EXPECT_EQ(TestAddIn::last->application.Get(), static_cast<IDispatch*>(&excel.office.Application()));
+      EXPECT_EQ(TestAddIn::last->application.Get(), static_cast<IDispatch*>(&excel.Application()));
       EXPECT_EQ(static_cast<bool>(TestAddIn::last->factory), c.version >= 12);
       TestAddIn::calls.clear();
-      excel.host.Shutdown();
+      excel.Host().Shutdown();
       EXPECT_EQ(TestAddIn::calls, Expected({u"OnBeginShutdown", u"OnDisconnection(HostShutdown)"}));
-      EXPECT_FALSE(excel.host.IsConnected(u"Tdl.TestAddIn"));
-      excel.office.Application().Close();
+      EXPECT_FALSE(excel.Host().IsConnected(u"Tdl.TestAddIn"));
+      excel.Application().Close();
     }
     ExpectAllReleased();
   }
@@ -272,13 +266,13 @@ TEST_F(AddInHostTest, LoadBehaviourOtherThanThreeListsTheAddInWithoutLoadingIt) 
     WriteAddInKey(L"Tdl.TestAddIn", behaviour);
     TestAddIn::calls.clear();
     {
-      Excel excel(12);
-      excel.host.Start();
+      ExcelSession excel(12);
+      excel.Host().Start();
       EXPECT_TRUE(TestAddIn::calls.empty());
-      EXPECT_EQ(excel.host.AddInCount(), 1u);
-      EXPECT_FALSE(excel.host.IsConnected(u"Tdl.TestAddIn"));
-      excel.host.Shutdown();
-      excel.office.Application().Close();
+      EXPECT_EQ(excel.Host().AddInCount(), 1u);
+      EXPECT_FALSE(excel.Host().IsConnected(u"Tdl.TestAddIn"));
+      excel.Host().Shutdown();
+      excel.Application().Close();
     }
     ExpectAllReleased();
   }
@@ -287,9 +281,9 @@ TEST_F(AddInHostTest, LoadBehaviourOtherThanThreeListsTheAddInWithoutLoadingIt) 
 TEST_F(AddInHostTest, ComAddInsConnectReadsAndDrivesTheConnection) {
   WriteAddInKey(L"Tdl.TestAddIn", 2);
   {
-    Excel excel(16);
-    excel.host.Start();
-    IDispatch* app = &excel.office.Application();
+    ExcelSession excel(16);
+    excel.Host().Start();
+    IDispatch* app = &excel.Application();
     Outcome add_ins = Dispatch(app, u"COMAddIns", DISPATCH_PROPERTYGET);
     ASSERT_EQ(add_ins.hr, S_OK);
     IDispatch* collection = V_DISPATCH(&add_ins.value.Get());
@@ -320,10 +314,10 @@ TEST_F(AddInHostTest, ComAddInsConnectReadsAndDrivesTheConnection) {
     EXPECT_EQ(Dispatch(collection, u"Item", DISPATCH_METHOD, {Pos(LongValue(2))}).hr, DISP_E_BADINDEX);
     add_ins = Outcome{};
     item = Outcome{};
-    excel.host.Shutdown();
+    excel.Host().Shutdown();
     // Gone with Office: the Application has no COMAddIns any more.
     EXPECT_EQ(Dispatch(app, u"COMAddIns", DISPATCH_PROPERTYGET).hr, DISP_E_UNKNOWNNAME);
-    excel.office.Application().Close();
+    excel.Application().Close();
   }
   ExpectAllReleased();
 }
@@ -333,18 +327,18 @@ TEST_F(AddInHostTest, AnAddInThatCannotBeCreatedOrRefusesTheConnectionStaysUncon
   WriteAddInKey(L"Tdl.TestAddIn", 3);
   TestAddIn::connect_result = E_FAIL;
   {
-    Excel excel(12);
-    excel.host.Start();
-    EXPECT_FALSE(excel.host.IsConnected(u"Tdl.NotRegistered"));
-    EXPECT_FALSE(excel.host.IsConnected(u"Tdl.TestAddIn"));
+    ExcelSession excel(12);
+    excel.Host().Start();
+    EXPECT_FALSE(excel.Host().IsConnected(u"Tdl.NotRegistered"));
+    EXPECT_FALSE(excel.Host().IsConnected(u"Tdl.TestAddIn"));
     bool create_failed = false;
-    for (const AddInCall& call : excel.host.Calls()) {
+    for (const AddInCall& call : excel.Host().Calls()) {
       create_failed = create_failed || (call.prog_id == u"Tdl.NotRegistered" && call.method == u"Create" && FAILED(call.result));
     }
     EXPECT_TRUE(create_failed);
     EXPECT_EQ(TestAddIn::calls, Expected({u"OnConnection(Startup)"}));
-    excel.host.Shutdown();
-    excel.office.Application().Close();
+    excel.Host().Shutdown();
+    excel.Application().Close();
   }
   ExpectAllReleased();
 }
@@ -352,9 +346,9 @@ TEST_F(AddInHostTest, AnAddInThatCannotBeCreatedOrRefusesTheConnectionStaysUncon
 TEST_F(AddInHostTest, TheRibbonParsesAndItsButtonReachesTheAddInByName) {
   WriteAddInKey(L"Tdl.TestAddIn", 3);
   {
-    Excel excel(12);
-    excel.host.Start();
-    const RibbonXml* ribbon = excel.host.Ribbon(u"Tdl.TestAddIn");
+    ExcelSession excel(12);
+    excel.Host().Start();
+    const RibbonXml* ribbon = excel.Host().Ribbon(u"Tdl.TestAddIn");
     ASSERT_NE(ribbon, nullptr);
     EXPECT_TRUE(ribbon->valid) << std::string(ribbon->error.begin(), ribbon->error.end());
     const RibbonCallback* click = ribbon->Callback(u"B", u"onAction");
@@ -363,12 +357,55 @@ TEST_F(AddInHostTest, TheRibbonParsesAndItsButtonReachesTheAddInByName) {
     EXPECT_FALSE(ribbon->Callback(u"", u"onLoad")->Resolved());
     EXPECT_FALSE(ribbon->Callback(u"Other", u"onAction")->Resolved());
 
-    EXPECT_EQ(excel.host.ClickRibbonButton(u"Tdl.TestAddIn", u"B"), S_OK);
+    EXPECT_EQ(excel.Host().ClickRibbonButton(u"Tdl.TestAddIn", u"B"), S_OK);
     EXPECT_EQ(TestAddIn::clicked_id, u"B");
-    EXPECT_EQ(excel.host.ClickRibbonButton(u"Tdl.TestAddIn", u"Other"), DISP_E_UNKNOWNNAME);
-    EXPECT_EQ(excel.host.ClickRibbonButton(u"Tdl.TestAddIn", u"Missing"), DISP_E_MEMBERNOTFOUND);
-    excel.host.Shutdown();
-    excel.office.Application().Close();
+    EXPECT_EQ(excel.Host().ClickRibbonButton(u"Tdl.TestAddIn", u"Other"), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(excel.Host().ClickRibbonButton(u"Tdl.TestAddIn", u"Missing"), DISP_E_MEMBERNOTFOUND);
+    excel.Host().Shutdown();
+    excel.Application().Close();
+  }
+  ExpectAllReleased();
+}
+
+// Office closing with a pane open: the add-in is told, its pane's windows and control go, the
+// sinks are let go, and nothing the double handed out is left.
+TEST_F(AddInHostTest, ClosingOfficeWithAnOpenPaneReleasesEverything) {
+  WriteAddInKey(L"Tdl.TestAddIn", 3);
+  host::EventSink sink(DIID__CustomTaskPaneEvents);
+  {
+    ExcelSession excel(16);
+    excel.Host().SetControlCreator([](std::u16string_view prog_id, IUnknown** out) {
+      *out = prog_id == u"Tandelo.TrackBar" ? host::CreateFromOcx<IUnknown>(CLSID_TrackBar).Detach() : nullptr;
+      return *out != nullptr ? S_OK : REGDB_E_CLASSNOTREG;
+    });
+    excel.Host().Start();
+    ASSERT_NE(TestAddIn::last, nullptr);
+    ASSERT_TRUE(TestAddIn::last->factory);
+    EXPECT_EQ(static_cast<ICTPFactory*>(excel.Host().Factory(u"Tdl.TestAddIn")), TestAddIn::last->factory.Get());
+    BSTR id = SysAllocString(L"Tandelo.TrackBar");
+    BSTR title = SysAllocString(L"Kav");
+    VARIANT missing;
+    V_VT(&missing) = VT_ERROR;
+    V_ERROR(&missing) = DISP_E_PARAMNOTFOUND;
+    ComPtr<_CustomTaskPane> pane;
+    ASSERT_EQ(TestAddIn::last->factory->CreateCTP(id, title, missing, pane.Out()), S_OK);
+    SysFreeString(id);
+    SysFreeString(title);
+    ASSERT_NE(host::Connect(pane.Get(), DIID__CustomTaskPaneEvents, &sink), 0u);
+    EXPECT_EQ(pane->put_Visible(VARIANT_TRUE), S_OK);
+    HWND bar = excel.Host().Factory(u"Tdl.TestAddIn")->Panes().at(0)->Bar();
+    EXPECT_EQ(FindWindowExW(excel.Windows().Dock(DockPosition::Right), nullptr, L"MsoCommandBar", L"Kav"), bar);
+    // The add-in keeps its pane past OnDisconnection, as a careless add-in does.
+    TestAddIn* addin = TestAddIn::last;
+    addin->AddRef();
+    excel.Host().Shutdown();
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(sink.References(), 1u);
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    EXPECT_TRUE(FAILED(pane->get_Visible(&visible)));
+    pane.Reset();
+    addin->Release();
+    excel.Application().Close();
   }
   ExpectAllReleased();
 }

@@ -258,6 +258,81 @@ TEST_P(TaskPaneFactoryTest, TheFactoryGoingDeletesItsPanes) {
   EXPECT_TRUE(FAILED(second->get_Visible(&visible)));
 }
 
+// A shown pane takes its width from Excel's frame, at the side it is docked on, as tall as the
+// room between the formula bar and the bottom; the workbook area gets the rest.
+TEST_P(TaskPaneFactoryTest, AShownPaneTakesItsPlaceInExcelsFrame) {
+  ComPtr<_CustomTaskPane> pane = Create(L"Tandelo.TrackBar", L"Frame");
+  ASSERT_TRUE(pane);
+  HWND bar = factory_->Panes().at(0)->Bar();
+  HWND desk = GetParent(windows_->WorkbookWindow());
+  EXPECT_EQ(pane->put_Width(244), S_OK);
+  EXPECT_EQ(pane->put_Visible(VARIANT_TRUE), S_OK);
+  RECT client{};
+  GetClientRect(windows_->Main(), &client);
+  struct Case {
+    MsoCTPDockPosition dock;
+    LONG bar_left;  // in the main window's client coordinates
+    LONG desk_left;
+  };
+  const Case cases[] = {
+      {msoCTPDockPositionRight, client.right - 244, 0},
+      {msoCTPDockPositionLeft, 0, 244},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.dock));
+    EXPECT_EQ(pane->put_DockPosition(c.dock), S_OK);
+    RECT bar_rect{};
+    GetWindowRect(bar, &bar_rect);
+    MapWindowPoints(nullptr, windows_->Main(), reinterpret_cast<POINT*>(&bar_rect), 2);
+    RECT desk_rect{};
+    GetWindowRect(desk, &desk_rect);
+    MapWindowPoints(nullptr, windows_->Main(), reinterpret_cast<POINT*>(&desk_rect), 2);
+    EXPECT_EQ(bar_rect.left, c.bar_left);
+    EXPECT_EQ(bar_rect.right - bar_rect.left, 244);
+    EXPECT_EQ(bar_rect.top, desk_rect.top);
+    EXPECT_EQ(bar_rect.bottom, desk_rect.bottom);
+    EXPECT_EQ(desk_rect.left, c.desk_left);
+    EXPECT_EQ(desk_rect.right - desk_rect.left, client.right - 244);
+    // The control fills the pane.
+    RECT control{};
+    GetWindowRect(factory_->Panes().at(0)->ControlWindow(), &control);
+    EXPECT_EQ(control.right - control.left, 244);
+    EXPECT_EQ(control.bottom - control.top, bar_rect.bottom - bar_rect.top);
+  }
+  // Hidden, it leaves the room to the workbook.
+  EXPECT_EQ(pane->put_Visible(VARIANT_FALSE), S_OK);
+  RECT desk_rect{};
+  GetWindowRect(desk, &desk_rect);
+  EXPECT_EQ(desk_rect.right - desk_rect.left, client.right);
+}
+
+// Early-bound calls go through the same members as calls by name: they are logged, and a failure
+// a test injects reaches the caller with its error information.
+TEST_P(TaskPaneFactoryTest, EarlyBoundCallsAreLoggedAndFailAsInjected) {
+  ComPtr<_CustomTaskPane> pane = Create(L"Tandelo.TrackBar", L"Logged");
+  ASSERT_TRUE(pane);
+  ClearInvokeLog();
+  EXPECT_EQ(pane->put_Width(244), S_OK);
+  ASSERT_FALSE(InvokeLog().empty());
+  EXPECT_EQ(InvokeLog().back().object, u"CustomTaskPane");
+  EXPECT_EQ(InvokeLog().back().member, u"Width");
+  EXPECT_EQ(InvokeLog().back().flags, DISPATCH_PROPERTYPUT);
+
+  InjectedFailure failure;
+  failure.code = DISP_E_EXCEPTION;
+  failure.scode = E_ACCESSDENIED;
+  failure.description = u"Injected";
+  factory_->Panes().at(0)->FailMember(u"Width", failure);
+  EXPECT_EQ(pane->put_Width(300), E_ACCESSDENIED);
+  EXPECT_EQ(host::LastErrorDescription(), u"Injected");
+  InjectedFailure refused;
+  refused.code = E_OUTOFMEMORY;
+  factory_->FailMember(u"CreateCTP", refused);
+  EXPECT_FALSE(Create(L"Tandelo.TrackBar", L"Refused"));
+  EXPECT_EQ(last_hr_, E_OUTOFMEMORY);
+  EXPECT_EQ(factory_->Panes().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Office, TaskPaneFactoryTest, ::testing::Values(12, 16));
 
 }  // namespace

@@ -29,6 +29,16 @@ target_include_directories(office_double PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(office_double PRIVATE ${TDL_WARNINGS})
 target_link_libraries(office_double PUBLIC tandelo_idl ${TDL_SYSTEM_LIBS})
 
+# The Excel double as an in-process COM server (Tdl.ExcelDouble), for script hosts that run Excel,
+# its add-ins and the library inside their own process.
+add_library(excel_double SHARED ${CMAKE_SOURCE_DIR}/tests/double/server/excel_double_server.cpp
+            ${CMAKE_SOURCE_DIR}/tests/double/server/server_entry.cpp
+            ${CMAKE_SOURCE_DIR}/tests/double/server/excel_double.def)
+set_target_properties(excel_double PROPERTIES PREFIX "")
+target_compile_options(excel_double PRIVATE ${TDL_WARNINGS})
+target_link_libraries(excel_double PRIVATE office_double)
+target_link_options(excel_double PRIVATE ${TDL_STATIC_RUNTIME})
+
 include(${CMAKE_SOURCE_DIR}/tests/ado_standin/standin.cmake)
 
 # The pending argument list and the by-name calls in a DLL of their own, for the tests of what no
@@ -53,7 +63,7 @@ foreach(src ${TDL_WINE_TESTS})
                                             tandelo_idl gtest gtest_main)
   target_compile_options(wine_${name} PRIVATE ${TDL_WARNINGS})
   target_link_options(wine_${name} PRIVATE ${TDL_STATIC_RUNTIME})
-  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin)
+  add_dependencies(wine_${name} Tandelo dupnames late_bound_probe ado_standin excel_double)
   add_test(NAME wine.${name} COMMAND wine_${name} WORKING_DIRECTORY ${TDL_BIN})
   set_tests_properties(wine.${name} PROPERTIES LABELS wine TIMEOUT 300)
 endforeach()
@@ -65,5 +75,7 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_
 # whole desktop (which another program's window doubles would be).
 set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
                      wine.com_objects_test wine.com_registration_test wine.activex_container_test
-                     wine.vbscript_client_test wine.office_addin_test wine.taskpane_client_test wine.taskpane_exports_test wine.taskpane_collection_test wine.taskpane_office_test wine.menus_test
+                     wine.vbscript_client_test wine.excel_double_server_test wine.office_addin_test
+                     wine.taskpane_client_test wine.taskpane_exports_test wine.taskpane_collection_test
+                     wine.taskpane_office_test wine.menus_test
                      PROPERTIES RUN_SERIAL TRUE)
