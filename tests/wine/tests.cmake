@@ -77,5 +77,5 @@ set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts
                      wine.com_objects_test wine.com_registration_test wine.activex_container_test
                      wine.vbscript_client_test wine.excel_double_server_test wine.office_addin_test
                      wine.taskpane_client_test wine.taskpane_exports_test wine.taskpane_collection_test
-                     wine.taskpane_office_test wine.menus_test
+                     wine.taskpane_office_test wine.menus_test wine.taskpane_script_test
                      PROPERTIES RUN_SERIAL TRUE)
