@@ -344,7 +344,7 @@ void AddInHost::DisconnectEntry(Entry& entry, ext_DisconnectMode mode) {
     Record(entry, u"OnDisconnection", addin->OnDisconnection(mode, custom.Get()), mode);
   }
   if (entry.factory) {
-    entry.factory->DeleteAll();
+    entry.factory->Retire();
     entry.factory.Reset();
   }
   entry.com_addin->ClearObject();

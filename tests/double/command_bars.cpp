@@ -147,7 +147,7 @@ const std::vector<Member<CommandBarControl>>& CommandBarControl::Members() {
       {.name = u"Type", .id = 0x60030028, .get = &C::GetType},
       {.name = u"Id", .id = 0x60030016, .get = &C::GetId},
       {.name = u"Index", .id = 0x60030017, .get = &C::GetIndex},
-      {.name = u"Controls", .id = 0x60050000, .get = &C::GetControls},
+      {.name = u"Controls", .id = 0x60050000, .parameters = {u"Index"}, .get = &C::GetControls},
       {.name = u"Delete", .id = 0x60030007, .parameters = {u"Temporary"}, .call = &C::CallDelete},
       {.name = u"Execute", .id = 0x6003000D, .call = &C::CallExecute},
       {.name = u"Application", .id = 0x60020000, .get = &C::GetApplication},
@@ -272,10 +272,10 @@ VARIANT CommandBarControl::GetIndex(const Arguments&) {
   }
   return LongValue(0);
 }
-VARIANT CommandBarControl::GetControls(const Arguments&) {
+VARIANT CommandBarControl::GetControls(const Arguments& args) {
   RequireLinked();
   if (!IsPopup()) RaiseAutomationError(u"Object doesn't support this property or method");
-  return ObjectValue(controls_.Get());
+  return args.Has(0) ? DefaultItemOf(*controls_, args) : ObjectValue(controls_.Get());
 }
 VARIANT CommandBarControl::CallDelete(const Arguments&) {
   RequireLinked();
@@ -321,7 +321,7 @@ const std::vector<Member<CommandBar>>& CommandBar::Members() {
       {.name = u"Visible", .id = 0x60030025, .get = &B::GetVisible, .put = &B::PutVisible},
       {.name = u"Position", .id = 0x60030018, .get = &B::GetPosition, .put = &B::PutPosition},
       {.name = u"Enabled", .id = 0x6003000B, .get = &B::GetEnabled, .put = &B::PutEnabled},
-      {.name = u"Controls", .id = 0x60030005, .get = &B::GetControls},
+      {.name = u"Controls", .id = 0x60030005, .parameters = {u"Index"}, .get = &B::GetControls},
       {.name = u"Delete", .id = 0x60030006, .call = &B::CallDelete},
       {.name = u"ShowPopup", .id = 0x60030020, .parameters = {u"x", u"y"}, .call = &B::CallShowPopup},
       {.name = u"Application", .id = 0x60020000, .get = &B::GetApplication},
@@ -411,9 +411,9 @@ void CommandBar::PutEnabled(const Arguments& args, const VARIANT& value) {
   RequireLinked();
   enabled_ = BoolArgument(args, value);
 }
-VARIANT CommandBar::GetControls(const Arguments&) {
+VARIANT CommandBar::GetControls(const Arguments& args) {
   RequireLinked();
-  return ObjectValue(controls_.Get());
+  return args.Has(0) ? DefaultItemOf(*controls_, args) : ObjectValue(controls_.Get());
 }
 VARIANT CommandBar::CallDelete(const Arguments&) {
   RequireLinked();

@@ -9,7 +9,9 @@
 //                       Tag, Parameter, TooltipText, Type, Id, Index, Controls (popups), Delete,
 //                       Execute
 //
-// Bars are found by name and controls by caption in any letter case, with "&" ignored; an index
+// Controls(Index) and Application.CommandBars(Index) hand the Index on to Item, as VBA's
+// `CommandBars("Worksheet Menu Bar").Controls("View")` reads. Bars are found by name and controls
+// by caption in any letter case, with "&" ignored; an index
 // that names nothing is Office's "Invalid procedure call or argument". The built-in bars are
 // "Worksheet Menu Bar" (with File, Edit, View, ..., and View > Task Pane from Office 10), the
 // "Standard" and "Formatting" toolbars, the "Cell" shortcut menu, and in Office 10 and 11 the
@@ -112,7 +114,7 @@ class CommandBarControl : public ExcelObject<CommandBarControl> {
   VARIANT GetType(const Arguments&);
   VARIANT GetId(const Arguments&);
   VARIANT GetIndex(const Arguments&);
-  VARIANT GetControls(const Arguments&);
+  VARIANT GetControls(const Arguments& args);
   VARIANT CallDelete(const Arguments&);
   VARIANT CallExecute(const Arguments&);
   void RequireLinked() const;
@@ -173,7 +175,7 @@ class CommandBar : public ExcelObject<CommandBar> {
   void PutPosition(const Arguments&, const VARIANT& value);
   VARIANT GetEnabled(const Arguments&);
   void PutEnabled(const Arguments&, const VARIANT& value);
-  VARIANT GetControls(const Arguments&);
+  VARIANT GetControls(const Arguments& args);
   VARIANT CallDelete(const Arguments&);
   VARIANT CallShowPopup(const Arguments& args);
   void RequireLinked() const;

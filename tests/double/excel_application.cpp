@@ -41,7 +41,8 @@ const std::vector<Member<ExcelApplication>>& ExcelApplication::Members() {
       {.name = u"Calculation", .id = 0x13C, .get = &A::GetCalculation, .put = &A::PutCalculation},
       {.name = u"MaxChange", .id = 0x1D3, .get = &A::GetMaxChange, .put = &A::PutMaxChange},
       {.name = u"ReferenceStyle", .id = 0x2A9, .get = &A::GetReferenceStyle, .put = &A::PutReferenceStyle},
-      {.name = u"COMAddIns", .id = 0x664, .get = &A::GetComAddIns, .available = &A::HasComAddIns},
+      {.name = u"COMAddIns", .id = 0x664, .parameters = {u"Index"}, .get = &A::GetComAddIns,
+       .available = &A::HasComAddIns},
       {.name = u"CommandBars", .id = 0x59F, .parameters = {u"Index"}, .get = &A::GetCommandBars,
        .available = &A::HasCommandBars},
   };
@@ -90,18 +91,16 @@ void ExcelApplication::Close() {
   command_bars_.Reset();
 }
 
-VARIANT ExcelApplication::GetComAddIns(const Arguments&) { return ObjectValue(com_add_ins_.Get()); }
-
-// CommandBars, or CommandBars(Index) for one bar (the collection's default member).
-VARIANT ExcelApplication::GetCommandBars(const Arguments& args) {
-  if (!args.Has(0)) return ObjectValue(command_bars_.Get());
+// A collection's default member (Item) called with the Index that came with the property:
+// Application.CommandBars("Task Pane"), Application.COMAddIns("ProgID").
+VARIANT DefaultItemOf(DispatchObject& collection, const Arguments& args) {
   DISPPARAMS params{const_cast<VARIANT*>(args.Find(0)), nullptr, 1, 0};
   VARIANT result;
   VariantInit(&result);
   EXCEPINFO exception{};
   UINT argument_error = 0;
-  const HRESULT hr = command_bars_->Invoke(DISPID_VALUE, IID_NULL, args.Locale(), DISPATCH_PROPERTYGET | DISPATCH_METHOD,
-                                           &params, &result, &exception, &argument_error);
+  const HRESULT hr = collection.Invoke(DISPID_VALUE, IID_NULL, args.Locale(), DISPATCH_PROPERTYGET | DISPATCH_METHOD,
+                                       &params, &result, &exception, &argument_error);
   if (hr == DISP_E_EXCEPTION) {
     const std::u16string description = TextOf(exception.bstrDescription);
     SysFreeString(exception.bstrSource);
@@ -111,6 +110,14 @@ VARIANT ExcelApplication::GetCommandBars(const Arguments& args) {
   }
   if (FAILED(hr)) throw DispatchFault{hr};
   return result;
+}
+
+VARIANT ExcelApplication::GetComAddIns(const Arguments& args) {
+  return args.Has(0) ? DefaultItemOf(*com_add_ins_, args) : ObjectValue(com_add_ins_.Get());
+}
+
+VARIANT ExcelApplication::GetCommandBars(const Arguments& args) {
+  return args.Has(0) ? DefaultItemOf(*command_bars_, args) : ObjectValue(command_bars_.Get());
 }
 
 VARIANT ExcelApplication::GetSelf(const Arguments&) { return ObjectValue(this); }

@@ -81,7 +81,7 @@ class ExcelApplication : public Dispatchable<ExcelApplication> {
   bool HasHwnd() const { return version_ >= 10; }
   bool HasComAddIns() const { return static_cast<bool>(com_add_ins_); }
   bool HasCommandBars() const { return static_cast<bool>(command_bars_); }
-  VARIANT GetComAddIns(const Arguments&);
+  VARIANT GetComAddIns(const Arguments& args);
   VARIANT GetCommandBars(const Arguments& args);
   VARIANT GetVersion(const Arguments&);
   VARIANT GetHwnd(const Arguments&);
@@ -140,6 +140,10 @@ class ExcelObject : public Dispatchable<T> {
  private:
   Shared<ExcelApplication> app_;
 };
+
+// The collection's default member (Item) with the one argument `args` holds, as a property that
+// takes an Index hands it on: Application.CommandBars("Task Pane"), bar.Controls("View").
+VARIANT DefaultItemOf(DispatchObject& collection, const Arguments& args);
 
 // Excel's run-time error for a failed method or property of a class ("Range", "_Worksheet", ...).
 [[noreturn]] void RaiseMethodFailed(std::u16string_view member, std::u16string_view class_name);

@@ -195,6 +195,7 @@ HRESULT CtpFactory::CreateCTP(BSTR prog_id, BSTR title, VARIANT parent, _CustomT
 }
 
 VARIANT CtpFactory::Create(const Arguments& args) {
+  if (Retired()) RaisePaneError(u"The add-in that owns this task pane factory is no longer connected.");
   const std::u16string prog_id = args.Text(0, u"");
   const std::u16string title = args.Text(1, u"");
   ComPtr<IUnknown> control;
@@ -214,6 +215,11 @@ void CtpFactory::DeleteAll() {
   std::vector<Shared<CustomTaskPane>> panes;
   panes.swap(panes_);
   for (Shared<CustomTaskPane>& pane : panes) pane->Destroy();
+}
+
+void CtpFactory::Retire() {
+  DeleteAll();
+  app_.Reset();
 }
 
 void CtpFactory::Forget(CustomTaskPane* pane) {

@@ -17,7 +17,7 @@
 // VisibleStateChange and DockPositionStateChange go to the pane's connection point whenever the
 // state changes, from code or as the user does it (UserCloses, UserDocks). Delete deactivates and
 // releases the control, destroys the windows, and leaves the pane answering every member with a
-// run-time error. The factory deletes all its panes when its add-in disconnects (DeleteAll).
+// run-time error. When its add-in disconnects the factory deletes all its panes and retires.
 #pragma once
 
 #include <windows.h>
@@ -85,8 +85,12 @@ class CtpFactory : public DualDispatchable<CtpFactory, ICTPFactory> {
 
   // The panes made and not deleted, in creation order.
   const std::vector<Shared<CustomTaskPane>>& Panes() const { return panes_; }
-  // Deletes every pane (the add-in went).
+  // Deletes every pane.
   void DeleteAll();
+  // The add-in went: every pane is deleted, the factory lets go of the Application and from now on
+  // CreateCTP fails (an add-in may keep the factory longer than Office does).
+  void Retire();
+  bool Retired() const { return !app_; }
   ExcelWindows& Windows() const { return windows_; }
   ExcelApplication& App() const { return *app_; }
   // A pane went by its own Delete.

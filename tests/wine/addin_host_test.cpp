@@ -291,6 +291,8 @@ TEST_F(AddInHostTest, ComAddInsConnectReadsAndDrivesTheConnection) {
     Outcome item = Dispatch(collection, u"Item", DISPATCH_METHOD, {Pos(TextValue(u"Tdl.TestAddIn"))});
     ASSERT_EQ(item.hr, S_OK);
     IDispatch* addin = V_DISPATCH(&item.value.Get());
+    // Application.COMAddIns("ProgID") is the same add-in.
+    EXPECT_EQ(ObjectOf(Get(app, u"COMAddIns", {Pos(TextValue(u"tdl.testaddin"))})), addin);
     EXPECT_EQ(V_BOOL(&Dispatch(addin, u"Connect", DISPATCH_PROPERTYGET).value.Get()), VARIANT_FALSE);
     EXPECT_EQ(TextOf(V_BSTR(&Dispatch(addin, u"ProgId", DISPATCH_PROPERTYGET).value.Get())), u"Tdl.TestAddIn");
     EXPECT_EQ(TextOf(V_BSTR(&Dispatch(addin, u"Description", DISPATCH_PROPERTYGET).value.Get())), u"Test add-in");
@@ -395,10 +397,17 @@ TEST_F(AddInHostTest, ClosingOfficeWithAnOpenPaneReleasesEverything) {
     EXPECT_EQ(pane->put_Visible(VARIANT_TRUE), S_OK);
     HWND bar = excel.Host().Factory(u"Tdl.TestAddIn")->Panes().at(0)->Bar();
     EXPECT_EQ(FindWindowExW(excel.Windows().Dock(DockPosition::Right), nullptr, L"MsoCommandBar", L"Kav"), bar);
-    // The add-in keeps its pane past OnDisconnection, as a careless add-in does.
+    // The add-in keeps its pane and the factory past OnDisconnection, as a careless add-in does.
     TestAddIn* addin = TestAddIn::last;
     addin->AddRef();
+    ComPtr<ICTPFactory> kept = addin->factory;
     excel.Host().Shutdown();
+    // The factory no longer makes panes.
+    id = SysAllocString(L"Tandelo.TrackBar");
+    ComPtr<_CustomTaskPane> late;
+    EXPECT_TRUE(FAILED(kept->CreateCTP(id, id, missing, late.Out())));
+    SysFreeString(id);
+    kept.Reset();
     EXPECT_FALSE(IsWindow(bar));
     EXPECT_EQ(sink.References(), 1u);
     VARIANT_BOOL visible = VARIANT_FALSE;

@@ -122,9 +122,10 @@ TEST_F(CommandBarsTest, BeforeItsFirstUseTheTaskPaneComesOnlyThroughTheViewMenu)
   bars_->Find(u"Task Pane")->RefuseVisible(true);
   Outcome pane = Bar(u"Task Pane");
   EXPECT_EQ(Put(ObjectOf(pane), u"Visible", BoolValue(true)).hr, DISP_E_EXCEPTION);
+  // CommandBars("Worksheet Menu Bar").Controls("View").Controls("Task Pane"), as VBA reads it.
   Outcome menu = Bar(u"Worksheet Menu Bar");
-  Outcome view = Get(Get(ObjectOf(menu), u"Controls").value.Get().pdispVal, u"Item", {Pos(TextValue(u"View"))});
-  Outcome command = Get(Get(ObjectOf(view), u"Controls").value.Get().pdispVal, u"Item", {Pos(TextValue(u"Task Pane"))});
+  Outcome view = Get(ObjectOf(menu), u"Controls", {Pos(TextValue(u"View"))});
+  Outcome command = Get(ObjectOf(view), u"Controls", {Pos(TextValue(u"Task Pane"))});
   EXPECT_EQ(Call(ObjectOf(command), u"Execute").hr, S_OK);
   EXPECT_TRUE(Shown(windows_->CommandBar(u"Task Pane")));
   EXPECT_EQ(LongResult(Get(ObjectOf(pane), u"Visible")), -1);
