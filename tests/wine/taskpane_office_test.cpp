@@ -22,6 +22,7 @@
 #include "tests/double/userform.h"
 #include "tests/host/com_classes.h"
 #include "tests/host/message_box_observer.h"
+#include "tests/host/screenshot_request.h"
 #include "tests/host/vba_host.h"
 #include "type_library.h"
 
@@ -328,6 +329,44 @@ TEST_F(Excel2003, ThePaneIsOfficesOwnTaskPaneAndASecondAddReplacesTheFirst) {
   EXPECT_EQ(pane->get_ControlHandle(&handle), E_FAIL);
   ASSERT_EQ(panes->Clear(), S_OK);
   EXPECT_FALSE(IsWindow(second));
+}
+
+// Lays Excel's main window and its right dock out on the screen, shows `form` in a pane through the
+// collection and asks for a picture of the dock.
+void PaneScreenshot(ExcelWindows& windows, IKavTaskPanes* panes, UserForm& form, const char* name) {
+  SetWindowPos(windows.Main(), HWND_TOP, 20, 20, 720, 480, SWP_SHOWWINDOW);
+  RECT client{};
+  GetClientRect(windows.Main(), &client);
+  HWND dock = windows.Dock(DockPosition::Right);
+  SetWindowPos(dock, HWND_TOP, client.right - 260, 0, 260, client.bottom, SWP_SHOWWINDOW);
+  VARIANT form_value;
+  VariantInit(&form_value);
+  V_VT(&form_value) = VT_DISPATCH;
+  V_DISPATCH(&form_value) = &form;
+  BSTR title = SysAllocString(L"Danh mục");
+  ComPtr<IKavTaskPane> pane;
+  ASSERT_EQ(panes->Add(title, form_value, VARIANT_TRUE, 2, pane.Out()), S_OK) << Utf8(LastErrorDescription());
+  SysFreeString(title);
+  for (HWND bar = GetWindow(dock, GW_CHILD); bar != nullptr; bar = GetWindow(bar, GW_HWNDNEXT)) {
+    SetWindowPos(bar, HWND_TOP, 0, 0, 260, client.bottom, SWP_SHOWWINDOW);
+  }
+  PumpMessages(300);
+  RECT shot{};
+  GetWindowRect(dock, &shot);
+  EXPECT_TRUE(RequestScreenshot(name, shot)) << "no screenshot came";
+  ASSERT_EQ(pane->Delete(), S_OK);
+}
+
+TEST_F(Excel2016, AUserFormDockedInACustomTaskPaneForTheDocumentation) {
+  ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+  Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Danh mục", std::vector<std::u16string>{u"Label1"});
+  PaneScreenshot(*windows_, panes.Get(), *form, "taskpane-excel2016");
+}
+
+TEST_F(Excel2003, AUserFormInOffice2003sTaskPaneForTheDocumentation) {
+  ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+  Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Danh mục", std::vector<std::u16string>{u"Label1"});
+  PaneScreenshot(*windows_, panes.Get(), *form, "taskpane-office2003");
 }
 
 }  // namespace
