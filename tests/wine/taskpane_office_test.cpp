@@ -331,6 +331,33 @@ TEST_F(Excel2003, ThePaneIsOfficesOwnTaskPaneAndASecondAddReplacesTheFirst) {
   EXPECT_FALSE(IsWindow(second));
 }
 
+TEST_F(Excel2003, ShowingAndHidingTheTaskPaneBarRaisesOnVisible) {
+  ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+  HWND window = UserWindow(L"Watched");
+  // Excel on the screen: the bar's window really shows and hides (a child of a hidden window only
+  // changes its style).
+  ShowWindow(windows_->Main(), SW_SHOWNA);
+  ComPtr<IKavTaskPane> pane = Add(panes.Get(), L"", Handle(window));
+  ASSERT_TRUE(pane) << Utf8(LastErrorDescription());
+  LONG pane_window = 0;
+  ASSERT_EQ(pane->get_Handle(&pane_window), S_OK);
+  ASSERT_EQ(pane_window, AsLong(windows_->CommandBar(u"Task Pane")));
+  EventSink sink(DIID_IKavTaskPaneEvents);
+  ASSERT_NE(Connect(pane.Get(), DIID_IKavTaskPaneEvents, &sink), 0u);
+  ASSERT_EQ(pane->put_Visible(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(sink.Count(201), 1) << "Office 2003 has no pane events: the hidden bar window stands for one";
+  ASSERT_EQ(pane->put_Visible(VARIANT_TRUE), S_OK);
+  EXPECT_EQ(sink.Count(201), 2);
+  // Dragging with the left button down raises nothing.
+  HWND bar = windows_->CommandBar(u"Task Pane");
+  SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  ShowWindow(bar, SW_HIDE);
+  ShowWindow(bar, SW_SHOW);
+  SendMessageW(bar, WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(sink.Count(201), 2);
+  ASSERT_EQ(panes->Clear(), S_OK);
+}
+
 // Lays Excel's main window and its right dock out on the screen, shows `form` in a pane through the
 // collection and asks for a picture of the dock.
 void PaneScreenshot(ExcelWindows& windows, IKavTaskPanes* panes, UserForm& form, const char* name) {
