@@ -102,7 +102,11 @@ class ComAddIns : public Dispatchable<ComAddIns> {
   }
   VARIANT GetCount(const Arguments&) { return LongValue(static_cast<LONG>(Host().AddInCount())); }
   VARIANT Item(const Arguments& args);
-  VARIANT Update(const Arguments&) { return EmptyValue(); }
+  // Lists the add-ins registered since start-up (Office's COMAddIns.Update).
+  VARIANT Update(const Arguments&) {
+    Host().ReadKeys();
+    return EmptyValue();
+  }
   VARIANT GetApplication(const Arguments&) { return ObjectValue(&Host().App()); }
 
   AddInHost* host_;
@@ -194,26 +198,7 @@ AddInHost::~AddInHost() {
 
 void AddInHost::Start() {
   if (collection_) return;  // started already
-  const std::u16string path = u"Software\\Microsoft\\Office\\" + application_ + u"\\AddIns";
-  HKEY root = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(path), 0, KEY_READ, &root) == ERROR_SUCCESS) {
-    for (DWORD i = 0;; ++i) {
-      wchar_t name[256] = {};
-      DWORD length = 256;
-      if (RegEnumKeyExW(root, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-      HKEY key = nullptr;
-      if (RegOpenKeyExW(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
-      auto* entry = new Entry;
-      entry->prog_id = reinterpret_cast<const char16_t*>(name);
-      entry->friendly_name = ReadText(key, L"FriendlyName");
-      entry->description = ReadText(key, L"Description");
-      entry->load_behavior = ReadNumber(key, L"LoadBehavior");
-      entry->com_addin = MakeShared<ComAddIn>(*this, entry->prog_id);
-      RegCloseKey(key);
-      addins_.push_back(entry);
-    }
-    RegCloseKey(root);
-  }
+  ReadKeys();
   collection_ = MakeShared<ComAddIns>(*this);
   app_->SetComAddIns(Shared<DispatchObject>::From(collection_.Get()));
   for (Entry* entry : addins_) {
@@ -224,6 +209,30 @@ void AddInHost::Start() {
     CustomArray custom;
     Record(*entry, u"OnStartupComplete", entry->addin->OnStartupComplete(custom.Get()));
   }
+}
+
+// Lists the add-ins of the registry that are not listed yet (their values read once).
+void AddInHost::ReadKeys() {
+  const std::u16string path = u"Software\\Microsoft\\Office\\" + application_ + u"\\AddIns";
+  HKEY root = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(path), 0, KEY_READ, &root) != ERROR_SUCCESS) return;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    if (RegEnumKeyExW(root, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (Find(reinterpret_cast<const char16_t*>(name)) != nullptr) continue;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    auto* entry = new Entry;
+    entry->prog_id = reinterpret_cast<const char16_t*>(name);
+    entry->friendly_name = ReadText(key, L"FriendlyName");
+    entry->description = ReadText(key, L"Description");
+    entry->load_behavior = ReadNumber(key, L"LoadBehavior");
+    entry->com_addin = MakeShared<ComAddIn>(*this, entry->prog_id);
+    RegCloseKey(key);
+    addins_.push_back(entry);
+  }
+  RegCloseKey(root);
 }
 
 void AddInHost::Shutdown() {

@@ -22,7 +22,8 @@
 // onAction, getLabel, ...) is looked up by name in the add-in's IDispatch. ClickRibbonButton calls
 // a button's onAction by name through IDispatch::Invoke with an IRibbonControl, as Office does.
 //
-// The host installs Application.COMAddIns (Count, Item by ProgID or number, Update; each COMAddIn
+// The host installs Application.COMAddIns (Count, Item by ProgID or number, Update listing the
+// add-ins registered since start-up; each COMAddIn
 // with ProgId, Guid, Description, Connect, Object, Application, Parent) on the Application.
 #pragma once
 
@@ -98,6 +99,7 @@ class AddInHost {
  private:
   struct Entry;
   Entry* Find(std::u16string_view prog_id) const;
+  void ReadKeys();
   HRESULT ConnectEntry(Entry& entry, ext_ConnectMode mode);
   void DisconnectEntry(Entry& entry, ext_DisconnectMode mode);
   void Record(const Entry& entry, std::u16string method, HRESULT result, long mode = -1);

@@ -25,7 +25,9 @@ void RegisterClasses() {
       wc.lpfnWndProc = DefWindowProcW;
       wc.hInstance = GetModuleHandleW(nullptr);
       wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+      // The workbook area is white, as a sheet is; the rest has the face colour.
+      const bool sheet = lstrcmpW(name, L"XLDESK") == 0 || lstrcmpW(name, L"EXCEL7") == 0;
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>((sheet ? COLOR_WINDOW : COLOR_BTNFACE) + 1));
       wc.lpszClassName = name;
       if (RegisterClassW(&wc) == 0) throw std::runtime_error("window class not registered");
     }

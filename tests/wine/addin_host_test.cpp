@@ -311,9 +311,18 @@ TEST_F(AddInHostTest, ComAddInsConnectReadsAndDrivesTheConnection) {
     EXPECT_EQ(TestAddIn::calls, Expected({u"OnDisconnection(UserClosed)"}));
     EXPECT_EQ(g_live_addins, 0);
 
+    // An add-in registered while Excel runs is listed after Update.
+    WriteAddInKey(L"Tdl.Later", 3);
+    EXPECT_EQ(LongResult(Get(collection, u"Count")), 1);
+    EXPECT_EQ(Call(collection, u"Update").hr, S_OK);
+    EXPECT_EQ(LongResult(Get(collection, u"Count")), 2);
+    EXPECT_FALSE(excel.Host().IsConnected(u"Tdl.Later"));
+    EXPECT_EQ(Call(collection, u"Update").hr, S_OK);
+    EXPECT_EQ(LongResult(Get(collection, u"Count")), 2);
+
     // An index that names no add-in.
     EXPECT_EQ(Dispatch(collection, u"Item", DISPATCH_METHOD, {Pos(TextValue(u"No.Such"))}).hr, DISP_E_BADINDEX);
-    EXPECT_EQ(Dispatch(collection, u"Item", DISPATCH_METHOD, {Pos(LongValue(2))}).hr, DISP_E_BADINDEX);
+    EXPECT_EQ(Dispatch(collection, u"Item", DISPATCH_METHOD, {Pos(LongValue(3))}).hr, DISP_E_BADINDEX);
     add_ins = Outcome{};
     item = Outcome{};
     excel.Host().Shutdown();
