@@ -198,19 +198,6 @@ class TrackBarControl : public OleControl<TrackBarControl, ITrackBar, ITrackBarE
   }
 
  private:
-  template <typename Body>
-  HRESULT Member(Body&& body) {
-    return HResultExport(Where(), body);
-  }
-  template <typename T, typename Body>
-  HRESULT Get(T* out, Body&& body) {
-    if (out == nullptr) return E_POINTER;
-    return Member([&] { *out = body(); });
-  }
-  static VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-  static void CheckEnum(LONG value, LONG last) {
-    if (value < 0 || value > last) throw ComError(CTL_E_INVALIDPROPERTYVALUE, u"Invalid property value");
-  }
   LRESULT Send(UINT message, WPARAM w, LPARAM l) const { return SendMessageW(bar_, message, w, l); }
   LONG Read(UINT message) const { return static_cast<LONG>(Send(message, 0, 0)); }
   bool HasStyle(DWORD style) const { return (static_cast<DWORD>(GetWindowLongW(bar_, GWL_STYLE)) & style) == style; }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <oleauto.h>
+#include <olectl.h>
 
 #include "frame/boundary.h"
 #include "frame/com_object.h"
@@ -44,6 +45,23 @@ class DualObject : public ComObject<Derived, Dual, ISupportErrorInfo, More...> {
  protected:
   // Error information of the dual interface's members, with the class's programmatic identifier.
   ErrorSource Where() const { return {&__uuidof(Dual), static_cast<const Derived*>(this)->kProgId}; }
+
+  // A member of the dual interface: `body` under the boundary, failures as error information.
+  template <typename Body>
+  HRESULT Member(Body&& body) {
+    return HResultExport(Where(), body);
+  }
+  // A property getter: `body`'s value into `out`.
+  template <typename T, typename Body>
+  HRESULT Get(T* out, Body&& body) {
+    if (out == nullptr) return E_POINTER;
+    return Member([&] { *out = body(); });
+  }
+  static VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+  // An enumeration value from 0 to `last`, else "Invalid property value".
+  static void CheckEnum(LONG value, LONG last) {
+    if (value < 0 || value > last) throw ComError(CTL_E_INVALIDPROPERTYVALUE, u"Invalid property value");
+  }
 };
 
 }  // namespace tdl

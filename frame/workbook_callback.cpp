@@ -2,11 +2,11 @@
 
 #include "frame/fault_guard.h"
 
-// int __cdecl tdl_call_stdcall(const void* procedure, int count, const LONG* arguments): calls the
-// procedure with `count` 32-bit arguments (the first at the lowest address, as the standard
-// convention lays them out) and returns the number of bytes by which the stack pointer after the
-// call differs from what a standard-convention procedure of those arguments leaves (0 when it is
-// right). The stack pointer is kept in the frame, not in a register the procedure could have
+// int __cdecl tdl_call_stdcall(const void* procedure, int count, const LONG* arguments, LONG* result):
+// calls the procedure with `count` 32-bit arguments (the first at the lowest address, as the
+// standard convention lays them out), stores what it left in EAX into `result` when that is not
+// null, and returns the number of bytes by which the stack pointer after the call differs from
+// what a standard-convention procedure of those arguments leaves (0 when it is right). The stack pointer is kept in the frame, not in a register the procedure could have
 // changed, and restored before returning.
 __asm__(
     ".text\n"
@@ -29,6 +29,11 @@ __asm__(
     "  jmp 1b\n"
     "2:\n"
     "  call *8(%ebp)\n"
+    "  movl 20(%ebp), %edx\n"
+    "  testl %edx, %edx\n"
+    "  jz 3f\n"
+    "  movl %eax, (%edx)\n"
+    "3:\n"
     "  movl %esp, %eax\n"
     "  subl -16(%ebp), %eax\n"
     "  movl -16(%ebp), %esp\n"
@@ -39,14 +44,19 @@ __asm__(
     "  popl %ebp\n"
     "  ret\n");
 
-extern "C" int __cdecl tdl_call_stdcall(const void* procedure, int count, const LONG* arguments)
+extern "C" int __cdecl tdl_call_stdcall(const void* procedure, int count, const LONG* arguments, LONG* result)
     __asm__("_tdl_call_stdcall");
 
 namespace tdl {
 
 bool CallWorkbookProcedure(const void* procedure, std::initializer_list<LONG> arguments) {
   const ForeignCodeScope scope;
-  return tdl_call_stdcall(procedure, static_cast<int>(arguments.size()), arguments.begin()) == 0;
+  return tdl_call_stdcall(procedure, static_cast<int>(arguments.size()), arguments.begin(), nullptr) == 0;
+}
+
+bool CallWorkbookFunction(const void* procedure, std::initializer_list<LONG> arguments, LONG* result) {
+  const ForeignCodeScope scope;
+  return tdl_call_stdcall(procedure, static_cast<int>(arguments.size()), arguments.begin(), result) == 0;
 }
 
 }  // namespace tdl

@@ -16,5 +16,7 @@ namespace tdl {
 // Calls `procedure` with the 32-bit `arguments`, the first one first as VBA declares them; false
 // when it did not remove exactly those bytes from the stack (the stack is put right either way).
 bool CallWorkbookProcedure(const void* procedure, std::initializer_list<LONG> arguments);
+// The same for a function: its 32-bit result (EAX) goes to `result`.
+bool CallWorkbookFunction(const void* procedure, std::initializer_list<LONG> arguments, LONG* result);
 
 }  // namespace tdl

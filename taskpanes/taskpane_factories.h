@@ -1,6 +1,6 @@
-// The class factories of the task pane classes (the Office add-in, the client control, the pane
-// and the collection). Until those classes are built their factories create nothing: creation
-// answers CLASS_E_CLASSNOTAVAILABLE.
+// The class factories of the task pane classes: the Office add-in (taskpanes/office_addin.cpp), the
+// client control (taskpane_client.cpp), the pane (taskpane_object.cpp) and the collection
+// (taskpane_collection.cpp).
 #pragma once
 
 #include <windows.h>

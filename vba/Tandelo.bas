@@ -363,6 +363,25 @@ Public Declare Function RunSqlW Lib "Tandelo.ocx" (ByRef Dest As Object, ByVal S
 Public Declare Function RunSqlA Lib "Tandelo.ocx" (ByRef Dest As Object, ByVal Sql As Variant, _
         ByVal Source As Variant, ByVal RangeName As Variant, ByVal FieldNames As Boolean) As Long
 
+' GetCTPFactory (ordinal 55): the Office custom task pane factory kept by the add-in; -1 when there is one.
+' On failure: 0
+Public Declare Function GetCTPFactory Lib "Tandelo.ocx" (ByRef Factory As Object) As Long
+
+' GetTaskPane (ordinal 56): the add-in's own task pane (none in this design). On failure: 0
+Public Declare Function GetTaskPane Lib "Tandelo.ocx" (ByRef Pane As Object) As Long
+
+' CreateTaskPane (ordinal 57): creates a custom task pane hosting the client control; -1 when one was
+' created. On failure: 0
+Public Declare Function CreateTaskPane Lib "Tandelo.ocx" (ByRef Pane As Object, ByVal App As Variant, _
+        ByVal Title As Variant) As Long
+
+' GetIRibbonUI (ordinal 58): the add-in's ribbon object (none in this design). On failure: 0
+Public Declare Function GetIRibbonUI Lib "Tandelo.ocx" (ByRef Ribbon As Object) As Long
+
+' GetAPP (ordinal 59): copies the Application kept by the add-in into App; -1 when it holds an object. On
+' failure: 0
+Public Declare Function GetAPP Lib "Tandelo.ocx" (ByRef App As Variant) As Long
+
 ' RegisterDLL (ordinal 60): registers a COM server file (Path: StrPtr of the path) through its
 ' DllRegisterServer; that entry's result code. On failure: a failure code
 Public Declare Function RegisterDLL Lib "Tandelo.ocx" (ByVal Path As Long) As Long
@@ -536,6 +555,13 @@ Public Declare Sub DefButton Lib "Tandelo.ocx" (ByVal English As Boolean, ByVal 
 ' GetHwndXLS2 (ordinal 104): Excel's main window of the given Application. On failure: 0
 Public Declare Function GetHwndXLS2 Lib "Tandelo.ocx" (ByVal App As Variant) As Long
 
+' GetHwndTaskPane (ordinal 105): the outer window of a task pane. On failure: 0
+Public Declare Function GetHwndTaskPane Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Title As Variant) As Long
+
+' GetHwndTaskPaneClient (ordinal 106): the content window inside a task pane. On failure: 0
+Public Declare Function GetHwndTaskPaneClient Lib "Tandelo.ocx" (ByVal hPane As Long, _
+        ByVal Title As Variant, ByVal Version As Long) As Long
+
 ' GetHwndInEXCEL2 (ordinal 107): the window of a command bar docked in one of Excel's docks. On failure: 0
 Public Declare Function GetHwndInEXCEL2 Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Title As Variant) As Long
 
@@ -644,6 +670,22 @@ Public Declare Sub GetConnSQL Lib "Tandelo.ocx" (Conn As Object, ByVal Server As
 Public Declare Sub GetConnXLS Lib "Tandelo.ocx" (Conn As Object, ByVal FileName As Variant, _
         ByVal ShowMsg As Boolean)
 
+' HasSubMenu (ordinal 133): finds a command bar or control by a backslash path of captions into Found; True
+' when found. On failure: 0
+Public Declare Function HasSubMenu Lib "Tandelo.ocx" (ByVal App As Variant, ByRef Found As Variant, _
+        ByVal MenuName As Variant, ByVal ParentPath As Variant) As Boolean
+
+' DeleteMenu (ordinal 134): deletes a command bar (Parent Empty) or one of Parent's controls. On failure:
+' nothing is deleted
+Public Declare Sub DeleteMenu Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Parent As Variant, _
+        ByRef ItemName As Variant)
+
+' CreateMenuAX (ordinal 135): builds a command-bar menu from the rows of an ADO recordset; True when the
+' rows were processed. On failure: 0
+Public Declare Function CreateMenuAX Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Records As Object, _
+        ByVal MenuName As Variant, ByVal Prefix As Variant, ByVal Popup As Boolean, _
+        ByVal Position As Long, ByVal OnItem As Long) As Boolean
+
 ' BrowseForFolder (ordinal 136): the shell's folder picker; 1 when a folder was chosen (then in Folder),
 ' else 0 with Folder unchanged. On failure: 0
 Public Declare Function BrowseForFolder Lib "Tandelo.ocx" (ByRef Caption As Variant, _
@@ -656,6 +698,29 @@ Public Declare Function VND Lib "Tandelo.ocx" (ByVal Amount As Double, ByVal Cod
 
 ' USD (ordinal 138): an amount in English words. On failure: "#VALUE"
 Public Declare Function USD Lib "Tandelo.ocx" (ByVal Amount As Double, ByVal CurrencyName As Variant) As Variant
+
+' GetUserForm (ordinal 139): shows a UserForm in the current export task pane. On failure: nothing shown
+Public Declare Sub GetUserForm Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Form As Variant, _
+        ByVal AutoBackColor As Boolean)
+
+' GetUserForm2 (ordinal 140): shows a UserForm in a named export task pane. On failure: nothing shown
+Public Declare Sub GetUserForm2 Lib "Tandelo.ocx" (ByVal App As Variant, ByVal PaneName As Variant, _
+        ByVal Form As Variant, ByVal AutoBackColor As Boolean)
+
+' GetHwndControl (ordinal 141): hosts a window, given by handle, in the current export task pane. On
+' failure: nothing shown
+Public Declare Sub GetHwndControl Lib "Tandelo.ocx" (ByVal App As Variant, ByVal hWnd As Long)
+
+' FindTaskPane (ordinal 144): finds an Office custom task pane by name into Pane; 1 when found. On failure:
+' 0
+Public Declare Function FindTaskPane Lib "Tandelo.ocx" (ByRef Pane As Object, ByVal App As Variant, _
+        ByVal PaneName As Variant) As Byte
+
+' ReleaseTaskPane (ordinal 145): releases the current export task pane. On failure: -
+Public Declare Sub ReleaseTaskPane Lib "Tandelo.ocx" ()
+
+' ReleaseTaskPanes (ordinal 146): releases all named export task panes. On failure: -
+Public Declare Sub ReleaseTaskPanes Lib "Tandelo.ocx" ()
 
 ' DllUnregisterServer (ordinal 147): removes the COM registration of the library's classes (as regsvr32 /u
 ' does). On failure: a failure code
@@ -684,8 +749,3 @@ Public Declare Function DllGetClassObject Lib "Tandelo.ocx" (ByRef ClsId As Any,
 ' original build environment; VBA cannot call it. Declare BrowseForFolder (ordinal 136) instead.
 ' DllInstall (ordinal 151): the entry that regsvr32 /i (and /n /i:user) calls to register for the machine
 ' or for the current user; workbook code registers with RegisterDLL
-
-' Not in this build of Tandelo.ocx yet (their Declares follow once they are built):
-' GetCTPFactory, GetTaskPane, CreateTaskPane, GetIRibbonUI, GetAPP, GetHwndTaskPane, GetHwndTaskPaneClient,
-' HasSubMenu, DeleteMenu, CreateMenuAX, GetUserForm, GetUserForm2, GetHwndControl, FindTaskPane,
-' ReleaseTaskPane, ReleaseTaskPanes

@@ -63,9 +63,7 @@ HWND HandleOf(ScopedVariant& value) {
 HWND MainWindowOf(const VARIANT& application) {
   if (IsMissing(application)) return FindWindowW(kMainClass, nullptr);
   const ComPtr<IDispatch> object = DispatchOf(application);
-  ScopedVariant version;
-  DispatchRead(object.Get(), u"Version", {}, version.Get());
-  if (MajorVersionOf(version) >= kFirstVersionWithHwnd) {
+  if (ApplicationMajorVersion(object.Get()) >= kFirstVersionWithHwnd) {
     ScopedVariant hwnd;
     DispatchRead(object.Get(), u"Hwnd", {}, hwnd.Get());
     return HandleOf(hwnd);
@@ -79,6 +77,12 @@ HWND MainWindowOf(const VARIANT& application) {
 HWND FirstDock(HWND main) { return main == nullptr ? nullptr : FindWindowExW(main, nullptr, kDockClass, nullptr); }
 
 }  // namespace
+
+int ApplicationMajorVersion(IDispatch* application) {
+  ScopedVariant version;
+  DispatchRead(application, u"Version", {}, version.Get());
+  return MajorVersionOf(version);
+}
 
 HWND ExcelMainWindow(const VARIANT& application) {
   ScopedVariant value;

@@ -10,6 +10,10 @@
 
 namespace tdl {
 
+// The major version of an Office Application (its Version text as an integer: 9, 10, 11, 12, 16);
+// throws when it cannot be read or is not a version.
+int ApplicationMajorVersion(IDispatch* application);
+
 // The main window of `application`; the stored Application stands in for a missing one (Empty
 // or Error), and once more for one whose properties cannot be read. Without any Application, the
 // first "XLMAIN" window. Versions from 10 on give it by their Hwnd property, older ones by their

@@ -73,13 +73,13 @@ struct ClassRow {
   bool available;
 };
 const ClassRow kClasses[] = {
-    {"KavTaskPaneCOM", &CLSID_KavTaskPaneCOM, false},   {"Progress", &CLSID_Progress, true},
+    {"KavTaskPaneCOM", &CLSID_KavTaskPaneCOM, true},   {"Progress", &CLSID_Progress, true},
     {"TrackBar", &CLSID_TrackBar, true},                {"clsTimer", &CLSID_clsTimer, true},
-    {"KavTaskPaneClient", &CLSID_KavTaskPaneClient, false}, {"KavTaskPane", &CLSID_KavTaskPane, false},
-    {"KavTaskPanes", &CLSID_KavTaskPanes, false},
+    {"KavTaskPaneClient", &CLSID_KavTaskPaneClient, true}, {"KavTaskPane", &CLSID_KavTaskPane, true},
+    {"KavTaskPanes", &CLSID_KavTaskPanes, true},
 };
 
-TEST(ClassFactories, EveryClassHasOneAndTheTaskPaneClassesCreateNothingYet) {
+TEST(ClassFactories, EveryClassHasOneAndTheClassesNotBuiltYetCreateNothing) {
   for (const ClassRow& row : kClasses) {
     SCOPED_TRACE(row.name);
     ComPtr<IClassFactory> factory;

@@ -76,7 +76,9 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/wine/dupnames/dupnames.catalogue ${TDL_
 # whole desktop (which another program's window doubles would be).
 set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts_test wine.progress_window_test
                      wine.com_objects_test wine.com_registration_test wine.activex_container_test
-                     wine.vbscript_client_test wine.excel_double_server_test
+                     wine.vbscript_client_test wine.excel_double_server_test wine.office_addin_test
+                     wine.taskpane_client_test wine.taskpane_exports_test wine.taskpane_collection_test
+                     wine.taskpane_office_test wine.menus_test wine.taskpane_script_test
                      PROPERTIES RUN_SERIAL TRUE)
 
 # The version resource is read through the platform's version API.

@@ -55,14 +55,23 @@ TEST_F(VbScript, TimerPropertiesAndErrorsByName) {
             "80070057 Interval must not be negative 250\n");
 }
 
-TEST_F(VbScript, ProgressHasNoDispatchInterfaceAndTheTaskPaneClassesCreateNothingYet) {
+TEST_F(VbScript, ProgressHasNoDispatchInterfaceAndTheTaskPaneCollectionWorksByName) {
   EXPECT_EQ(Run("On Error Resume Next\n"
                 "Set p = CreateObject(\"Tandelo.Progress\")\n"
                 "WScript.Echo \"\" & (Err.Number <> 0)\n"
                 "Err.Clear\n"
                 "Set c = CreateObject(\"Tandelo.KavTaskPanes\")\n"
-                "WScript.Echo \"\" & (Err.Number <> 0)\n"),
-            "True\nTrue\n");
+                "WScript.Echo \"\" & (Err.Number <> 0) & \" \" & c.Count\n"
+                "n = 0\n"
+                "For Each pane In c\n"
+                "  n = n + 1\n"
+                "Next\n"
+                "WScript.Echo n & \" \" & (c.Item(Empty) Is Nothing)\n"
+                "Set a = c.Application\n"
+                "WScript.Echo Err.Description\n"),
+            "True\nFalse 0\n0 True\n"
+            "The Application object is invalid. You must run GetApplication function that is a member of the "
+            "KavTaskPanes object/collection.\n");
 }
 
 }  // namespace
