@@ -530,8 +530,10 @@ LRESULT CALLBACK TaskPaneEngine::PaneClientProcedure(HWND window, UINT message, 
                                                      DWORD_PTR data) {
   auto* self = reinterpret_cast<TaskPaneEngine*>(data);
   if (message == WM_DESTROY) {
+    // The hooks go, and the window's own procedure still gets its WM_DESTROY (the subclass chain
+    // goes on even after this subclass has removed itself).
     ProcedureExport([&] { self->RemoveHooks(); });
-    return CallForeign([&] { return DefWindowProcW(window, message, w, l); });
+    return CallForeign([&] { return DefSubclassProc(window, message, w, l); });
   }
   if (message == WM_SIZE) {
     ProcedureExport([&] {
