@@ -173,8 +173,7 @@ class TaskPaneCollection : public DualObject<TaskPaneCollection, IKavTaskPanes, 
     IDispatch* app = ObjectIn(*application_);
     if (app != nullptr && ApplicationMajorVersion(app) < kFirstCustomTaskPaneVersion && !panes_.empty()) DoClear();
     ComPtr<IKavTaskPane> pane =
-        CreateTaskPaneObject(static_cast<IKavTaskPanes*>(this), static_cast<LONG>(panes_.size()), resize_,
-                             type_name_function_);
+        CreateTaskPaneObject(static_cast<IKavTaskPanes*>(this), static_cast<LONG>(panes_.size()), resize_);
     panes_.push_back(pane);
     OpenTaskPaneObject(pane.Get(), *application_, user_control, name, auto_back_color, dock);
     return pane.Detach();

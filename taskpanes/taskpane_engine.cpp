@@ -317,35 +317,38 @@ HWND TaskPaneEngine::PrepareUserForm(IDispatch* form) {
   return UserFormWindow(BstrView(V_BSTR(text.Get())), 0);
 }
 
-// The form's controls take its colour, except those whose type the workbook names as one that keeps
-// its own. Only a pane whose owner collection has a type-name function recolours anything.
+// The form's controls take its colour, except those whose type the workbook's type-name function
+// names as one that keeps its own. Without such a function no type is known and every control
+// takes the colour; a pane without owner collection recolours no control.
 void TaskPaneEngine::RecolourControls(IDispatch* form) {
-  if (type_name_function <= 0) return;
-  const auto* function = reinterpret_cast<const void*>(static_cast<LONG_PTR>(type_name_function));
+  if (!owner_type_name_function) return;
   ScopedVariant form_colour(ReadMember(form, u"BackColor"));
   const ComPtr<IDispatch> controls = ReadObject(form, u"Controls");
   const LONG count = ReadLong(controls.Get(), u"Count");
   for (LONG i = 0; i < count; ++i) {
     const ComPtr<IDispatch> control = ReadObject(controls.Get(), u"Item", {LongVariant(i)});
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_DISPATCH;
-    V_DISPATCH(&argument) = control.Get();
-    LONG words[4];
-    static_assert(sizeof words == sizeof(VARIANT));
-    std::memcpy(words, &argument, sizeof words);
-    LONG result = 0;
-    if (!CallWorkbookFunction(function, {words[0], words[1], words[2], words[3]}, &result)) {
-      throw ComFailure{E_FAIL};
-    }
-    const auto* name = reinterpret_cast<const char16_t*>(static_cast<LONG_PTR>(result));
-    const std::u16string type = name != nullptr ? std::u16string(name) : std::u16string();
-    if (type == u"TextBox" || type == u"ComboBox" || type == u"ListBox" || type == u"RefEdit" ||
-        type == u"CommandButton") {
-      continue;
-    }
+    if (ControlKeepsItsColour(control.Get())) continue;
     DispatchWrite(control.Get(), u"BackColor", *form_colour);
   }
+}
+
+bool TaskPaneEngine::ControlKeepsItsColour(IDispatch* control) {
+  const LONG type_name_function = owner_type_name_function();
+  if (type_name_function <= 0) return false;
+  const auto* function = reinterpret_cast<const void*>(static_cast<LONG_PTR>(type_name_function));
+  VARIANT argument;
+  VariantInit(&argument);
+  V_VT(&argument) = VT_DISPATCH;
+  V_DISPATCH(&argument) = control;
+  LONG words[4];
+  static_assert(sizeof words == sizeof(VARIANT));
+  std::memcpy(words, &argument, sizeof words);
+  LONG result = 0;
+  if (!CallWorkbookFunction(function, {words[0], words[1], words[2], words[3]}, &result)) throw ComFailure{E_FAIL};
+  const auto* name = reinterpret_cast<const char16_t*>(static_cast<LONG_PTR>(result));
+  const std::u16string_view type = name != nullptr ? std::u16string_view(name) : std::u16string_view();
+  return type == u"TextBox" || type == u"ComboBox" || type == u"ListBox" || type == u"RefEdit" ||
+         type == u"CommandButton";
 }
 
 LONG TaskPaneEngine::DockPositionNow() {

@@ -62,15 +62,17 @@ class TaskPaneEngine : public OfficeCustomTaskPaneEvents {
   IDispatch* Bar() const;
   bool destroy_control_on_removal = true;
   bool resize_with_user_control = true;
-  // The owner collection's lpfnGetTypeName: a workbook function (control As Variant) -> pointer to
-  // the control's type name; 0 or negative for none (no control is then recoloured).
-  LONG type_name_function = 0;
+  // Reads the owner collection's lpfnGetTypeName (a workbook function (control As Variant) ->
+  // pointer to the control's type name; 0 or negative for none) at the time a form is recoloured.
+  // Unset for a pane without owner collection: its form's controls are never recoloured.
+  std::function<LONG()> owner_type_name_function;
 
  private:
   void ReadVersion();
   HWND OwnClientForm();
   HWND PrepareUserForm(IDispatch* form);
   void RecolourControls(IDispatch* form);
+  bool ControlKeepsItsColour(IDispatch* control);
   bool SameAsStored(const VARIANT& value) const;
   void InstallHooks();
   LONG DockPositionNow();

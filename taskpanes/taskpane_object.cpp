@@ -27,11 +27,17 @@ class TaskPaneObject : public EventSourceObject<TaskPaneObject, IKavTaskPane, IK
   static constexpr const CLSID& kClassId = CLSID_KavTaskPane;
 
   TaskPaneObject() = default;
-  TaskPaneObject(IKavTaskPanes* parent, LONG index, bool resize, LONG type_name_function)
-      : parent_(parent), index_(index) {
+  TaskPaneObject(IKavTaskPanes* parent, LONG index, bool resize) : parent_(parent), index_(index) {
     engine_ = std::make_unique<TaskPaneEngine>();
     engine_->resize_with_user_control = resize;
-    engine_->type_name_function = type_name_function;
+    // The collection's function as it stands when a form is recoloured; a failure here (the
+    // collection has gone) ends the recolouring.
+    engine_->owner_type_name_function = [this] {
+      if (parent_ == nullptr) throw ComFailure{E_POINTER};
+      LONG function = 0;
+      ThrowIfFailed(parent_->get_lpfnGetTypeName(&function));
+      return function;
+    };
   }
 
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
@@ -243,10 +249,8 @@ TaskPaneObject* Require(IKavTaskPane* pane) {
 
 }  // namespace
 
-ComPtr<IKavTaskPane> CreateTaskPaneObject(IKavTaskPanes* parent, LONG index, bool resize_with_user_control,
-                                          LONG type_name_function) {
-  return ComPtr<IKavTaskPane>::Adopt(
-      new TaskPaneObject(parent, index, resize_with_user_control, type_name_function));
+ComPtr<IKavTaskPane> CreateTaskPaneObject(IKavTaskPanes* parent, LONG index, bool resize_with_user_control) {
+  return ComPtr<IKavTaskPane>::Adopt(new TaskPaneObject(parent, index, resize_with_user_control));
 }
 
 void OpenTaskPaneObject(IKavTaskPane* pane, const VARIANT& application, const VARIANT& user_control,

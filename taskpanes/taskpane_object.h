@@ -16,8 +16,7 @@ namespace tdl {
 
 // A new pane object whose Parent is `parent` (not counted: the collection forgets itself with
 // ForgetTaskPaneParent before it goes) at position `index`, with the collection's settings.
-ComPtr<IKavTaskPane> CreateTaskPaneObject(IKavTaskPanes* parent, LONG index, bool resize_with_user_control,
-                                          LONG type_name_function);
+ComPtr<IKavTaskPane> CreateTaskPaneObject(IKavTaskPanes* parent, LONG index, bool resize_with_user_control);
 
 // Opens the pane (the engine's opening) and connects the engine's events to the pane's own.
 void OpenTaskPaneObject(IKavTaskPane* pane, const VARIANT& application, const VARIANT& user_control,

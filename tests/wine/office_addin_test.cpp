@@ -11,6 +11,7 @@
 
 #include "frame/com_ptr.h"
 #include "tests/double/excel_application.h"
+#include "tests/double/owned_variant.h"
 #include "tests/host/com_classes.h"
 #include "tests/host/message_box_observer.h"
 #include "tests/host/vba_host.h"
@@ -312,6 +313,125 @@ TEST(AddIn, KeepsTheFactoryAndCreatesPanesWithTheClientControl) {
   ASSERT_EQ(consumer->CTPFactoryAvailable(nullptr), S_OK);
   consumer.Reset();
   EXPECT_EQ(second.refs, 1);
+}
+
+// A member called by name through the IDispatch of interface `iid`, as Office may call it; `args`
+// left to right.
+struct ByName {
+  HRESULT names = E_FAIL;
+  HRESULT hr = E_FAIL;
+  DISPID id = DISPID_UNKNOWN;
+  OwnedVariant result;
+};
+ByName CallByName(IUnknown* addin, const IID& iid, const wchar_t* name, std::vector<VARIANT> args) {
+  ByName call;
+  ComPtr<IUnknown> face;
+  if (FAILED(addin->QueryInterface(iid, face.OutVoid()))) return call;
+  // Every face is an IDispatch-derived interface: its own IDispatch is the face pointer itself.
+  auto* dispatch = static_cast<IDispatch*>(static_cast<IUnknown*>(face.Get()));
+  LPOLESTR names = const_cast<LPOLESTR>(name);
+  call.names = dispatch->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &call.id);
+  if (FAILED(call.names)) return call;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  UINT argument_error = 0;
+  call.hr = dispatch->Invoke(call.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, call.result.Out(),
+                             nullptr, &argument_error);
+  return call;
+}
+
+VARIANT ObjectArg(IUnknown* object) {
+  VARIANT v;
+  VariantInit(&v);
+  V_VT(&v) = VT_DISPATCH;
+  V_DISPATCH(&v) = static_cast<IDispatch*>(object);
+  return v;
+}
+
+// Office may reach every member by name through the IDispatch of the interface it holds: each
+// interface answers its own members there, and another interface's names are unknown to it.
+TEST(AddIn, EachInterfaceDispatchesItsOwnMembersByName) {
+  ComPtr<IUnknown> addin = CreateFromOcx<IUnknown>(CLSID_KavTaskPaneCOM);
+  ASSERT_TRUE(addin);
+
+  // The ribbon description.
+  BSTR ribbon_id = SysAllocString(L"Microsoft.Excel.Workbook");
+  VARIANT ribbon;
+  VariantInit(&ribbon);
+  V_VT(&ribbon) = VT_BSTR;
+  V_BSTR(&ribbon) = ribbon_id;
+  {
+    ByName call = CallByName(addin.Get(), IID_IRibbonExtensibility, L"GetCustomUI", {ribbon});
+    ASSERT_EQ(call.names, S_OK);
+    EXPECT_EQ(call.id, 1);
+    ASSERT_EQ(call.hr, S_OK);
+    ASSERT_EQ(V_VT(&call.result.Get()), VT_BSTR);
+    EXPECT_NE(std::u16string_view(reinterpret_cast<const char16_t*>(V_BSTR(&call.result.Get()))).find(u"TaskView"),
+              std::u16string_view::npos);
+  }
+
+  // The task pane factory, then Nothing in its place; an object that is no factory is refused.
+  RecordingFactory factory;
+  {
+    ByName call = CallByName(addin.Get(), IID_ICustomTaskPaneConsumer, L"CTPFactoryAvailable", {ObjectArg(&factory)});
+    ASSERT_EQ(call.names, S_OK);
+    EXPECT_EQ(call.id, 1);
+    EXPECT_EQ(call.hr, S_OK);
+    ICTPFactory* out = nullptr;
+    EXPECT_EQ(static_cast<LONG>(VbaCall("GetCTPFactory").Pointer(&out).Scalar()), kTrue);
+    EXPECT_EQ(out, &factory);
+    if (out != nullptr) out->Release();
+  }
+  Shared<ExcelApplication> excel = MakeShared<ExcelApplication>(16);
+  EXPECT_EQ(CallByName(addin.Get(), IID_ICustomTaskPaneConsumer, L"CTPFactoryAvailable", {ObjectArg(excel.Get())}).hr,
+            DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(CallByName(addin.Get(), IID_ICustomTaskPaneConsumer, L"ctpfactoryavailable", {ObjectArg(nullptr)}).hr,
+            S_OK);
+  {
+    ICTPFactory* out = nullptr;
+    EXPECT_EQ(static_cast<LONG>(VbaCall("GetCTPFactory").Pointer(&out).Scalar()), 0);
+    EXPECT_EQ(out, nullptr);
+  }
+  EXPECT_EQ(factory.refs, 1) << "the factory let go";
+
+  // Connection and disconnection, the custom array passed by reference as Office passes it.
+  SAFEARRAY* custom = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+  VARIANT custom_ref;
+  VariantInit(&custom_ref);
+  V_VT(&custom_ref) = VT_ARRAY | VT_VARIANT | VT_BYREF;
+  V_ARRAYREF(&custom_ref) = &custom;
+  for (const IID* iid : {&IID_IDTExtensibility2, &IID_IKavTaskPaneCOM}) {
+    ByName connect = CallByName(addin.Get(), *iid, L"OnConnection",
+                                {ObjectArg(excel.Get()), *Int(ext_cm_Startup), ObjectArg(nullptr), custom_ref});
+    ASSERT_EQ(connect.names, S_OK);
+    EXPECT_EQ(connect.id, 1);
+    EXPECT_EQ(connect.hr, S_OK);
+    ScopedVariant out;
+    EXPECT_EQ(GetApp(out.Get()), kTrue);
+    ASSERT_EQ(out.Type(), VT_DISPATCH);
+    EXPECT_EQ(IdentityOf(V_DISPATCH(out.Get())).Get(), IdentityOf(excel.Get()).Get());
+    EXPECT_EQ(CallByName(addin.Get(), *iid, L"OnStartupComplete", {custom_ref}).hr, S_OK);
+    EXPECT_EQ(CallByName(addin.Get(), *iid, L"OnBeginShutdown", {custom_ref}).hr, S_OK);
+    EXPECT_EQ(CallByName(addin.Get(), *iid, L"OnDisconnection", {*Int(ext_dm_HostShutdown), custom_ref}).hr, S_OK);
+    ScopedVariant after;
+    EXPECT_EQ(GetApp(after.Get()), 0);
+  }
+  SafeArrayDestroy(custom);
+
+  struct Foreign {
+    const IID* iid;
+    const wchar_t* name;
+  };
+  for (const Foreign& f : {Foreign{&IID_ICustomTaskPaneConsumer, L"OnConnection"},
+                           Foreign{&IID_ICustomTaskPaneConsumer, L"GetCustomUI"},
+                           Foreign{&IID_IRibbonExtensibility, L"CTPFactoryAvailable"},
+                           Foreign{&IID_IRibbonExtensibility, L"OnConnection"},
+                           Foreign{&IID_IDTExtensibility2, L"CTPFactoryAvailable"},
+                           Foreign{&IID_IDTExtensibility2, L"GetCustomUI"}}) {
+    SCOPED_TRACE(Utf8(reinterpret_cast<const char16_t*>(f.name)));
+    EXPECT_EQ(CallByName(addin.Get(), *f.iid, f.name, {}).names, DISP_E_UNKNOWNNAME);
+  }
+  SysFreeString(ribbon_id);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +297,92 @@ TEST_F(Excel2016, AUserFormTakesThePaneColourAndGoesWithItsPane) {
   LONG count = 1;
   panes->get_Count(&count);
   EXPECT_EQ(count, 0);
+}
+
+// A pane on the right hosting `form`, as VBA's `Panes.Add("Form pane", form, auto_back_color, 2)`.
+ComPtr<IKavTaskPane> AddForm(IKavTaskPanes* panes, UserForm* form, VARIANT_BOOL auto_back_color) {
+  VARIANT form_value;
+  VariantInit(&form_value);
+  V_VT(&form_value) = VT_DISPATCH;
+  V_DISPATCH(&form_value) = form;
+  BSTR name = SysAllocString(L"Form pane");
+  ComPtr<IKavTaskPane> pane;
+  panes->Add(name, form_value, auto_back_color, 2, pane.Out());
+  SysFreeString(name);
+  return pane;
+}
+
+// What a workbook's `Function TypeNameOf(ByVal Control As Variant) As String` gives through
+// AddressOf: stdcall, the Variant by value, the result a pointer to the type name's characters.
+// It answers from the sample form's own table, by the control's Name.
+int g_type_name_calls = 0;
+const char16_t* __stdcall SampleControlTypeName(VARIANT control) {
+  ++g_type_name_calls;
+  static std::u16string answer;
+  answer.clear();
+  if (V_VT(&control) != VT_DISPATCH) return u"";
+  const Outcome name = Dispatch(V_DISPATCH(&control), u"Name", DISPATCH_PROPERTYGET);
+  if (name.hr != S_OK || V_VT(&name.value.Get()) != VT_BSTR) return u"";
+  const std::u16string_view wanted(reinterpret_cast<const char16_t*>(V_BSTR(&name.value.Get())));
+  for (const FormControlSpec& spec : SampleFormControls()) {
+    if (spec.name == wanted) answer = spec.type;
+  }
+  return answer.c_str();
+}
+
+// A form with AutoBackColor takes the pane colour; its controls take it too, except the kinds the
+// type-name function names as keeping their own (text boxes, lists, buttons). Without a function
+// no type is known and every control takes the colour.
+TEST_F(Excel2016, AUserFormsControlsTakeThePaneColourUnlessTheirTypeKeepsItsOwn) {
+  constexpr LONG kPaneColour = 0xF7E7D6;
+  struct Case {
+    const char* what;
+    bool with_function;
+    std::vector<std::u16string> keeping_their_colour;
+  };
+  const Case cases[] = {
+      {"with a type-name function", true, {u"TextBox1", u"ComboBox1", u"ListBox1", u"CommandButton1"}},
+      {"without one", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+    const LONG function = c.with_function ? static_cast<LONG>(reinterpret_cast<LONG_PTR>(&SampleControlTypeName)) : 0;
+    ASSERT_EQ(panes->put_lpfnGetTypeName(function), S_OK);
+    Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Khách hàng", SampleFormControls());
+    g_type_name_calls = 0;
+    ComPtr<IKavTaskPane> pane = AddForm(panes.Get(), form.Get(), VARIANT_TRUE);
+    ASSERT_TRUE(pane) << Utf8(LastErrorDescription());
+    EXPECT_EQ(form->BackColor(), kPaneColour);
+    const std::vector<FormControlSpec> sample = SampleFormControls();
+    ASSERT_EQ(form->ControlCount(), sample.size());
+    EXPECT_EQ(g_type_name_calls, c.with_function ? static_cast<int>(sample.size()) : 0);
+    for (size_t i = 0; i < sample.size(); ++i) {
+      const FormControl& control = form->ControlAt(i);
+      SCOPED_TRACE(Utf8(control.Name()));
+      const bool keeps = std::find(c.keeping_their_colour.begin(), c.keeping_their_colour.end(), control.Name()) !=
+                         c.keeping_their_colour.end();
+      EXPECT_EQ(control.BackColor(), keeps ? sample[i].back_color : kPaneColour);
+      EXPECT_EQ(control.ForeColor(), sample[i].fore_color) << "the text colour is never touched";
+    }
+    ASSERT_EQ(pane->Delete(), S_OK);
+  }
+}
+
+// Without AutoBackColor neither the form nor any control changes, function or not.
+TEST_F(Excel2016, AUserFormWithoutAutoBackColorKeepsEveryColour) {
+  ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
+  ASSERT_EQ(panes->put_lpfnGetTypeName(static_cast<LONG>(reinterpret_cast<LONG_PTR>(&SampleControlTypeName))), S_OK);
+  Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Khách hàng", SampleFormControls());
+  const LONG form_colour = form->BackColor();
+  g_type_name_calls = 0;
+  ComPtr<IKavTaskPane> pane = AddForm(panes.Get(), form.Get(), VARIANT_FALSE);
+  ASSERT_TRUE(pane) << Utf8(LastErrorDescription());
+  EXPECT_EQ(form->BackColor(), form_colour);
+  EXPECT_EQ(g_type_name_calls, 0);
+  const std::vector<FormControlSpec> sample = SampleFormControls();
+  for (size_t i = 0; i < sample.size(); ++i) EXPECT_EQ(form->ControlAt(i).BackColor(), sample[i].back_color);
+  ASSERT_EQ(pane->Delete(), S_OK);
 }
 
 TEST_F(Excel2003, ThePaneIsOfficesOwnTaskPaneAndASecondAddReplacesTheFirst) {
