@@ -231,13 +231,7 @@ class TrackBarControl : public OleControl<TrackBarControl, ITrackBar, ITrackBarE
   WPARAM KeyPressed(WPARAM character) {
     if (!Events().HasSinks()) return character;
     const ComPtr<ITrackBar> alive(this);
-    SHORT key = static_cast<SHORT>(character);
-    VARIANTARG argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_I2 | VT_BYREF;
-    V_I2REF(&argument) = &key;
-    Events().Fire(kOnKeyPress, {argument});
-    return static_cast<WPARAM>(static_cast<USHORT>(key));
+    return Events().FireKeyPress(kOnKeyPress, character);
   }
 
   void Cleanup() {

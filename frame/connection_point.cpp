@@ -35,6 +35,16 @@ void ConnectionPoint::Fire(DISPID id, std::vector<VARIANTARG> arguments) {
   for (size_t i = 0; i < reversed.size(); ++i) arguments[arguments.size() - 1 - i] = reversed[i];
 }
 
+WPARAM ConnectionPoint::FireKeyPress(DISPID id, WPARAM character) {
+  SHORT key = static_cast<SHORT>(character);
+  VARIANTARG argument;
+  VariantInit(&argument);
+  V_VT(&argument) = VT_I2 | VT_BYREF;
+  V_I2REF(&argument) = &key;
+  Fire(id, {argument});
+  return static_cast<WPARAM>(static_cast<USHORT>(key));
+}
+
 STDMETHODIMP ConnectionPoint::GetConnectionInterface(IID* iid) {
   if (iid == nullptr) return E_POINTER;
   *iid = events_;

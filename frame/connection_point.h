@@ -29,6 +29,9 @@ class ConnectionPoint : public ComObject<ConnectionPoint, IConnectionPoint> {
   // Calls `id` on every connected sink with `arguments` in the order of the event's parameters
   // (they are passed as DISPPARAMS wants them, last first). Failures inside a sink are ignored.
   void Fire(DISPID id, std::vector<VARIANTARG> arguments = {});
+  // Fires a key event whose one argument is the character by reference (VBA's
+  // `KeyAscii As Integer`); gives the character the handlers left (0 when one swallowed it).
+  WPARAM FireKeyPress(DISPID id, WPARAM character);
 
   STDMETHODIMP GetConnectionInterface(IID* iid) override;
   STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override;

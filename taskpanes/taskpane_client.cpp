@@ -331,13 +331,7 @@ class TaskPaneClient : public OleControl<TaskPaneClient, IKavTaskPaneClient, IKa
   WPARAM KeyPressed(WPARAM character) {
     if (!activex_ || destroying_ || !Events().HasSinks()) return character;
     const ComPtr<IKavTaskPaneClient> alive(this);
-    SHORT key = static_cast<SHORT>(character);
-    VARIANTARG argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_I2 | VT_BYREF;
-    V_I2REF(&argument) = &key;
-    Events().Fire(kOnKeyPress, {argument});
-    return static_cast<WPARAM>(static_cast<USHORT>(key));
+    return Events().FireKeyPress(kOnKeyPress, character);
   }
 
   void Cleanup() {
