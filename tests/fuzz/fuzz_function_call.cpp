@@ -1,6 +1,7 @@
 // The function-call locator, PropertyToArray and GetFuncFromStr on arbitrary
 // text: no crash, no read outside the text, positions and pieces consistent
 // with the text, a message exactly when a call is unclosed or incomplete.
+#include <algorithm>
 #include <array>
 
 #include "sql/core/sql_function_call.h"
@@ -47,7 +48,8 @@ void CheckGetFunc(std::u16string_view name, const std::u16string& text) {
   const std::u16string upper = sqltext::AsciiUpper(name);
   const bool crossTab = upper == u"VTC" || upper == u"VALUESTOCOLUMNS";
   if (status == kFuncCallFound || status == kFuncCallMissingArgument) {
-    fuzz::Check(params.ArgCount == static_cast<std::uint8_t>(params.Args.size()));
+    // The count saturates at kMaxArgCount; Args keeps every argument.
+    fuzz::Check(params.ArgCount == std::min(params.Args.size(), kMaxArgCount));
     fuzz::Check(text.find(params.CallText) != std::u16string::npos);
     fuzz::Check(params.NamePos > 0);
   }
