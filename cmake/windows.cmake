@@ -1,5 +1,13 @@
 # The 32-bit Windows build: Tandelo.ocx, the VBA-call host, the Wine tests and the demonstration.
 enable_language(ASM RC)
+# The same sources build the 32-bit library (Tandelo.ocx) and the 64-bit one (Tandelo64.ocx).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(TDL_TRIPLE x86_64-w64-mingw32)
+  set(TDL_WINE_DIR x86_64-windows)
+else()
+  set(TDL_TRIPLE i686-w64-mingw32)
+  set(TDL_WINE_DIR i386-windows)
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TDL_BIN ${CMAKE_BINARY_DIR}/bin)
@@ -33,9 +41,10 @@ endfunction()
 # embeds as resource TYPELIB 1, the header that the C++ side includes and the IID/CLSID
 # definitions. The Office interfaces the classes implement or take come from two small libraries
 # of their own (Office registers the real ones); the library's own refers to them by importlib.
-find_program(TDL_WIDL NAMES i686-w64-mingw32-widl widl REQUIRED)
+find_program(TDL_WIDL NAMES ${TDL_TRIPLE}-widl widl REQUIRED)
 find_path(TDL_WINE_IDL_DIR oaidl.idl PATHS /usr/include/wine/wine/windows NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_path(TDL_STDOLE_DIR stdole2.tlb PATHS /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows
+find_path(TDL_STDOLE_DIR stdole2.tlb PATHS /usr/lib/i386-linux-gnu/wine/${TDL_WINE_DIR} /usr/lib/x86_64-linux-gnu/wine/${TDL_WINE_DIR}
+          /usr/lib/wine/${TDL_WINE_DIR}
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(TDL_IDL_OUT ${CMAKE_BINARY_DIR}/generated/idl)
 file(MAKE_DIRECTORY ${TDL_IDL_OUT})
@@ -78,7 +87,7 @@ set_target_properties(Tandelo PROPERTIES PREFIX "" SUFFIX ".ocx")
 target_compile_options(Tandelo PRIVATE "$<$<NOT:$<COMPILE_LANGUAGE:RC>>:${TDL_WARNINGS};-O2;-g>")
 # The OCX as it ships: its debug information moves to debug/Tandelo.ocx.debug in the build tree,
 # which the stripped file names (.gnu_debuglink) for debuggers.
-find_program(TDL_OBJCOPY NAMES i686-w64-mingw32-objcopy REQUIRED)
+find_program(TDL_OBJCOPY NAMES ${TDL_TRIPLE}-objcopy REQUIRED)
 set(TDL_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
 add_custom_command(TARGET Tandelo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TDL_DEBUG_DIR}

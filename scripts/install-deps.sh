@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build python3 clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev
-          g++-mingw-w64-i686 mingw-w64-tools libwine-dev wine wine32:i386 xvfb x11-utils xdotool imagemagick
+          g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick
           fonts-wine tcl dpkg-dev xz-utils)
 
 sudo=""
