@@ -13,7 +13,7 @@ exec "$here/with-wine.sh" "$build" bash -c '
   set -uo pipefail
   export TDL_SCREENSHOT_DIR="Z:${TDL_SHOTS//\//\\}"
   status=0
-  for program in wine_message_box_test wine_input_box_test wine_com_objects_test wine_taskpane_office_test; do
+  for program in wine_message_box_test wine_input_box_test wine_com_objects_test wine_taskpane_office_test wine_menus_test; do
     [ -f "$TDL_BIN/$program.exe" ] || continue
     (cd "$TDL_BIN" && wine "$program.exe" --gtest_filter="*ForTheDocumentation*" >"$TDL_SHOTS/.log" 2>&1 </dev/null) &
     test_pid=$!

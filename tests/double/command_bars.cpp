@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "tests/double/command_bar_painter.h"
 #include "tests/double/owned_variant.h"
 
 namespace tdl::office {
 
 namespace {
+
+// A bar whose window holds windows of its own (the task pane's) shows those, not controls.
+bool HasContent(HWND bar) { return GetWindow(bar, GW_CHILD) != nullptr; }
 
 constexpr SCODE kInvalidCall = static_cast<SCODE>(0x800A0005);
 
@@ -304,10 +308,17 @@ CommandBar::CommandBar(Shared<ExcelApplication> app, CommandBars& bars, std::u16
     owns_window_ = true;
     ShowWindow(window_, SW_HIDE);
   }
+  if (window_ != nullptr && !HasContent(window_)) AttachBarPainter(window_, *controls_);
 }
 
-CommandBar::~CommandBar() {
+CommandBar::~CommandBar() { ReleaseWindow(); }
+
+void CommandBar::ReleaseWindow() {
+  if (window_ == nullptr) return;
+  DetachBarPainter(window_);
   if (owns_window_ && IsWindow(window_)) DestroyWindow(window_);
+  window_ = nullptr;
+  owns_window_ = false;
 }
 
 const std::vector<Member<CommandBar>>& CommandBar::Members() {
@@ -332,9 +343,7 @@ const std::vector<Member<CommandBar>>& CommandBar::Members() {
 void CommandBar::Unlink() {
   bars_ = nullptr;
   controls_->Clear();
-  if (owns_window_ && IsWindow(window_)) DestroyWindow(window_);
-  window_ = nullptr;
-  owns_window_ = false;
+  ReleaseWindow();
 }
 
 void CommandBar::RequireLinked() const {

@@ -179,6 +179,8 @@ class CommandBar : public ExcelObject<CommandBar> {
   VARIANT CallDelete(const Arguments&);
   VARIANT CallShowPopup(const Arguments& args);
   void RequireLinked() const;
+  // Lets go of the bar's window (destroyed when the bar made it).
+  void ReleaseWindow();
 
   CommandBars* bars_;  // cleared when the bar is deleted
   std::u16string name_;

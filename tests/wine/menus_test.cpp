@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/ado_standin/standin_client.h"
+#include "tests/double/command_bar_painter.h"
 #include "tests/double/command_bars.h"
 #include "tests/double/dispatch_call.h"
 #include "tests/double/excel_windows.h"
 #include "tests/double/office_double.h"
+#include "tests/host/screenshot_request.h"
 #include "tests/host/vba_host.h"
 
 namespace {
@@ -179,6 +182,54 @@ TEST_F(Menus, ItemsUnderAnExistingMenuWithAPrefixAndBuiltInControls) {
   // A menu that is not there builds nothing.
   EXPECT_EQ(CreateMenu(records, *Text(u"Worksheet Menu Bar\\Nowhere"), *Text(u"A")), 0);
   EXPECT_EQ(tools_menu->Controls().Count(), before + 2);
+}
+
+void PumpMessages(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+}
+
+// A toolbar of Excel 2003 built from a table, with one of its menus open.
+TEST_F(Menus, AToolbarBuiltFromATableForTheDocumentation) {
+  IDispatch* records = Records({{u"KeToan", u"Kế toán", nullptr, 0, -1, 1, 0, 0, 1, 0},
+                                {u"KeToan\\&Báo cáo", u"&Báo cáo", nullptr, 0, -1, 10, 0, 0, 1, 0},
+                                {u"KeToan\\&Báo cáo\\Theo &tháng", u"Theo &tháng", u"BaoCaoThang", 0, -1, 1, 0, 0, 1, 0},
+                                {u"KeToan\\&Báo cáo\\Theo &quý", u"Theo &quý", u"BaoCaoQuy", 0, -1, 1, 0, 0, 1, 0},
+                                {u"KeToan\\&Báo cáo\\Cả &năm", u"Cả &năm", u"BaoCaoNam", 0, -1, 1, 0, 0, 1, 0},
+                                {u"KeToan\\&Báo cáo\\&Gộp chi nhánh", u"&Gộp chi nhánh", u"GopChiNhanh", 0, -1, 1, 0,
+                                 -1, 1, -1},
+                                {u"KeToan\\&Báo cáo\\&In sổ cái", u"&In sổ cái", u"InSoCai", 0, 0, 1, 0, -1, 1, 0},
+                                {u"KeToan\\&Danh mục", u"&Danh mục", nullptr, 0, -1, 10, 0, 0, 1, 0},
+                                {u"KeToan\\&Danh mục\\Khách hàng", u"Khách hàng", u"DanhMucKhach", 0, -1, 1, 0, 0, 1, 0},
+                                {u"KeToan\\&Cập nhật", u"&Cập nhật", u"CapNhat", 0, -1, 1, 0, -1, 1, 0}});
+  ASSERT_EQ(CreateMenu(records, *Empty(), *Empty()), kTrue16);
+  CommandBar* bar = bars_->Find(u"KeToan");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->Controls().Count(), 3u);
+  const CommandBarControl& report = bar->Controls().At(0);
+  ASSERT_EQ(report.Controls().Count(), 5u);
+
+  // The built-in toolbars have no buttons in the double: only the menu bar and the new toolbar show.
+  for (const char16_t* name : {u"Standard", u"Formatting"}) bars_->Find(name)->SetVisible(false);
+  SetWindowPos(windows_.Main(), HWND_TOP, 20, 20, 520, 300, SWP_SHOWWINDOW);
+  windows_.LayOut();
+  PumpMessages(200);
+  const RECT at = ControlRect(bar->Window(), bar->Controls(), report);
+  ASSERT_FALSE(IsRectEmpty(&at)) << "the popup is not on the painted toolbar";
+  const OwnedWindow menu = ShowDropDown(report, POINT{at.left, at.bottom});
+  ASSERT_NE(menu.Get(), nullptr);
+  PumpMessages(300);
+  RECT shot{};
+  GetClientRect(windows_.Main(), &shot);
+  MapWindowPoints(windows_.Main(), nullptr, reinterpret_cast<POINT*>(&shot), 2);
+  RECT drop{};
+  GetWindowRect(menu.Get(), &drop);
+  shot.bottom = std::min(shot.bottom, drop.bottom + 12);
+  EXPECT_TRUE(RequestScreenshot("menu-from-a-table", shot)) << "no screenshot came";
 }
 
 }  // namespace
