@@ -378,9 +378,10 @@ def example(row):
 def write_reference(path, entries, left_out, missing, pending):
     out = ["# Reference: the exports for VBA", "",
            "Generated from `frame/exports.catalogue` by `frame/gen_vba_module.py`; the declarations are those of",
-           "`vba/Tandelo.bas`. Every export uses the standard calling convention (`Declare`), takes its Variant",
-           "arguments by value and never changes them, and never raises an error in VBA: a failure or a bad",
-           "argument gives the export's neutral result, named below. Install and import: `docs/install.md`.",
+           "`vba/Tandelo.bas`. Every export uses the calling convention of `Declare` (stdcall in 32-bit Office,",
+           "the x64 convention in 64-bit Office), takes its Variant arguments by value and never changes them,",
+           "and never raises an error in VBA: a failure or a bad argument gives the export's neutral result,",
+           "named below. Install and import: `docs/install.md`.",
            "",
            "Each export is shown in two forms. The first is the VBA7 form (Office 2010 and later, 32-bit and",
            "64-bit): `PtrSafe`, and `LongPtr` for every handle, address (`StrPtr`, `AddressOf`) and message",
