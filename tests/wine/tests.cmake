@@ -84,3 +84,7 @@ set_tests_properties(wine.message_box_test wine.input_box_test wine.system_fonts
 
 # The version resource is read through the platform's version API.
 target_link_libraries(wine_shipped_file_test PRIVATE version)
+
+# The fault guard's own test builds the guard into the test program.
+target_sources(wine_fault_guard_test PRIVATE ${CMAKE_SOURCE_DIR}/frame/fault_guard.cpp
+               ${CMAKE_SOURCE_DIR}/frame/fault_guard_x86.cpp ${CMAKE_SOURCE_DIR}/frame/fault_guard_x64.cpp)
