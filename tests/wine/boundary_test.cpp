@@ -42,6 +42,8 @@ TEST(Boundary, ProcessorFaultGivesTheNeutralResult) {
   EXPECT_EQ(TextOf(*result), u"Đ");
 }
 
+// The thread's chain of exception frames (32-bit: x64 finds handlers through unwind tables).
+#if !defined(_WIN64)
 void* ExceptionChainHead() {
   void* head;
   __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
@@ -56,6 +58,7 @@ TEST(Boundary, CallerExceptionChainIsRestoredAfterAFault) {
   VbaCall("UNC").UncheckedVariant(bad).IntoVariant(result.Get());
   EXPECT_EQ(ExceptionChainHead(), before);
 }
+#endif
 
 // A by-value text argument is copied, not taken over: the caller's BSTR is intact and still valid.
 TEST(Boundary, ByValueTextIsNotChangedOrFreed) {
