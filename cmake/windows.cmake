@@ -1,4 +1,5 @@
-# The 32-bit Windows build: Tandelo.ocx, the VBA-call host, the Wine tests and the demonstration.
+# The Windows build: Tandelo.ocx (32-bit) or Tandelo64.ocx (x64), the VBA-call host, the Wine tests and
+# the demonstration.
 enable_language(ASM RC)
 # The same sources build the 32-bit library (Tandelo.ocx) and the 64-bit one (Tandelo64.ocx).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -50,9 +51,15 @@ set(TDL_IDL_OUT ${CMAKE_BINARY_DIR}/generated/idl)
 file(MAKE_DIRECTORY ${TDL_IDL_OUT})
 set(TDL_IDL_SOURCES)
 set(TDL_IDL_DEPENDS)
+# The x64 type library: SYS_WIN64, and TDL_WIN64 for the pointer-sized members (frame/idl/type_library.idl).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(TDL_WIDL_TARGET --win64 -DTDL_WIN64)
+else()
+  set(TDL_WIDL_TARGET)
+endif()
 function(tdl_idl name)
   set(idl ${CMAKE_SOURCE_DIR}/frame/idl/${name}.idl)
-  set(widl ${TDL_WIDL} -I${TDL_WINE_IDL_DIR} -I${CMAKE_SOURCE_DIR}/frame/idl -L${TDL_STDOLE_DIR} -L${TDL_IDL_OUT})
+  set(widl ${TDL_WIDL} ${TDL_WIDL_TARGET} -I${TDL_WINE_IDL_DIR} -I${CMAKE_SOURCE_DIR}/frame/idl -L${TDL_STDOLE_DIR} -L${TDL_IDL_OUT})
   add_custom_command(
     OUTPUT ${TDL_IDL_OUT}/${name}.tlb ${TDL_IDL_OUT}/${name}.h ${TDL_IDL_OUT}/${name}_i.c
     COMMAND ${widl} -t -o ${TDL_IDL_OUT}/${name}.tlb ${idl}
@@ -83,20 +90,26 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/frame/resources.rc PROPERTIES
                             OBJECT_DEPENDS "${TDL_IDL_OUT}/type_library.tlb")
 target_include_directories(Tandelo PRIVATE ${TDL_IDL_OUT})
 target_link_libraries(Tandelo PRIVATE tandelo_idl)
-set_target_properties(Tandelo PROPERTIES PREFIX "" SUFFIX ".ocx")
+# The file: Tandelo.ocx from the 32-bit build, Tandelo64.ocx from the x64 one.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(TDL_OCX_NAME Tandelo64)
+else()
+  set(TDL_OCX_NAME Tandelo)
+endif()
+set_target_properties(Tandelo PROPERTIES PREFIX "" SUFFIX ".ocx" OUTPUT_NAME ${TDL_OCX_NAME})
 target_compile_options(Tandelo PRIVATE "$<$<NOT:$<COMPILE_LANGUAGE:RC>>:${TDL_WARNINGS};-O2;-g>")
-# The OCX as it ships: its debug information moves to debug/Tandelo.ocx.debug in the build tree,
+# The OCX as it ships: its debug information moves to debug/<file>.debug in the build tree,
 # which the stripped file names (.gnu_debuglink) for debuggers.
 find_program(TDL_OBJCOPY NAMES ${TDL_TRIPLE}-objcopy REQUIRED)
 set(TDL_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
 add_custom_command(TARGET Tandelo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TDL_DEBUG_DIR}
-  COMMAND ${TDL_OBJCOPY} --only-keep-debug $<TARGET_FILE:Tandelo> ${TDL_DEBUG_DIR}/Tandelo.ocx.debug
-  COMMAND ${TDL_OBJCOPY} --strip-all --add-gnu-debuglink=${TDL_DEBUG_DIR}/Tandelo.ocx.debug $<TARGET_FILE:Tandelo>
-  COMMENT "Tandelo.ocx: debug information split off into debug/Tandelo.ocx.debug")
+  COMMAND ${TDL_OBJCOPY} --only-keep-debug $<TARGET_FILE:Tandelo> ${TDL_DEBUG_DIR}/${TDL_OCX_NAME}.ocx.debug
+  COMMAND ${TDL_OBJCOPY} --strip-all --add-gnu-debuglink=${TDL_DEBUG_DIR}/${TDL_OCX_NAME}.ocx.debug $<TARGET_FILE:Tandelo>
+  COMMENT "${TDL_OCX_NAME}.ocx: debug information split off into debug/${TDL_OCX_NAME}.ocx.debug")
 target_link_libraries(Tandelo PRIVATE tandelo_core_win ${TDL_SYSTEM_LIBS})
 target_link_options(Tandelo PRIVATE ${TDL_STATIC_RUNTIME})
-tdl_export_table(Tandelo ${CMAKE_SOURCE_DIR}/frame/exports.catalogue Tandelo.ocx)
+tdl_export_table(Tandelo ${CMAKE_SOURCE_DIR}/frame/exports.catalogue ${TDL_OCX_NAME}.ocx)
 configure_file(${CMAKE_SOURCE_DIR}/frame/exports.catalogue ${TDL_BIN}/exports.catalogue COPYONLY)
 
 # The VBA face generated from the catalogue: the module, the reference and the Types' layouts. The

@@ -5,17 +5,17 @@
 
 namespace tdl {
 namespace {
-LONG g_callback = 0;
+LONG_PTR g_callback = 0;
 }  // namespace
 
-void SetTimerCallback(LONG address) { g_callback = address; }
+void SetTimerCallback(LONG_PTR address) { g_callback = address; }
 void ClearTimerCallback() { g_callback = 0; }
-LONG TimerCallback() { return g_callback; }
+LONG_PTR TimerCallback() { return g_callback; }
 
 void CallTimerCallback() {
-  const LONG address = g_callback;
+  const LONG_PTR address = g_callback;
   if (address == 0) return;
-  if (CallWorkbookProcedure(reinterpret_cast<const void*>(static_cast<LONG_PTR>(address)), {})) return;
+  if (CallWorkbookProcedure(reinterpret_cast<const void*>(address), {})) return;
   // A procedure that takes arguments unbalances the stack on every tick: it is not called again.
   if (g_callback == address) g_callback = 0;
   ShowPlainMessageBox(nullptr, u"Loi: thu tuc goi lai cua Timer phai la Sub khong tham so. Timer khong goi no nua.",

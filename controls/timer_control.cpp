@@ -75,7 +75,7 @@ class TimerControl : public OleControl<TimerControl, ITimer, ITimerEvents> {
   STDMETHODIMP put_Interval(LONG value) override {
     return HResultExport(Where(), [&] { SetInterval(value); });
   }
-  STDMETHODIMP GetTimerFunc(LONG procedure, LONG interval) override {
+  STDMETHODIMP GetTimerFunc(LONG_PTR procedure, LONG interval) override {
     return HResultExport(Where(), [&] {
       if (interval > 0) SetInterval(interval);
       SetTimerCallback(procedure);

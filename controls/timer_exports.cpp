@@ -32,7 +32,7 @@ using namespace tdl;
 
 // A second RunTimer while one runs restarts the one timer on the same window with the new
 // interval: no second window or timer is left running after StopTimer.
-TDL_EXPORT(LONG, RunTimer, (LONG procedure, LONG interval)) {
+TDL_EXPORT(LONG, RunTimer, (LONG_PTR procedure, LONG interval)) {
   return ScalarExport<LONG>(0, [&]() -> LONG {
     if (g_timer_window == nullptr || !IsWindow(g_timer_window)) g_timer_window = CreateUtilityWindow();
     if (!IsWindow(g_timer_window)) {

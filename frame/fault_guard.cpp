@@ -1,30 +1,15 @@
+// What both forms of the fault guard share (frame/fault_guard_common.h) and the foreign scopes.
 #include "frame/fault_guard.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "frame/fault_guard_common.h"
+
 namespace tdl {
+namespace fault_guard {
 namespace {
-
-// Layout of an EXCEPTION_REGISTRATION_RECORD followed by what the guard keeps.
-struct GuardFrame {
-  GuardFrame* previous;
-  void* handler;
-  void* jump[5];             // __builtin_setjmp buffer
-  unsigned foreign_depth;    // foreign scopes open when the guard was installed
-  volatile DWORD code;       // the exception taken
-  uint16_t fpu_control;      // the caller's x87 control word
-  uint32_t sse_control;      // the caller's MXCSR
-};
-
-GuardFrame* CurrentFrame() {
-  GuardFrame* head;
-  __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
-  return head;
-}
-
-void SetCurrentFrame(GuardFrame* head) { __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
 
 // The per-thread count of open foreign scopes, in a TLS slot of its own (read from the exception
 // handler, so no lazy allocation).
@@ -33,61 +18,44 @@ DWORD DepthSlot() {
   return slot;
 }
 
-// Read on every guard's entry: for the first 64 slots straight from the thread's environment block
-// (its TlsSlots array at fs:[0xE10], what TlsGetValue reads, without the call and its last-error
-// reset), else through TlsGetValue.
-unsigned Depth() {
+}  // namespace
+
+// For the first 64 slots straight from the thread's environment block (its TlsSlots array, at
+// fs:[0xE10] on 32-bit Windows and gs:[0x1480] on x64, what TlsGetValue reads, without the call
+// and its last-error reset), else through TlsGetValue.
+unsigned Depth() noexcept {
   const DWORD slot = DepthSlot();
   if (slot < 64) {
     uintptr_t value;
+#if defined(_WIN64)
+    __asm__("movq %%gs:0x1480(,%1,8), %0" : "=r"(value) : "r"(static_cast<uintptr_t>(slot)));
+#else
     __asm__("movl %%fs:0xE10(,%1,4), %0" : "=r"(value) : "r"(slot));
+#endif
     return static_cast<unsigned>(value);
   }
   return static_cast<unsigned>(reinterpret_cast<uintptr_t>(TlsGetValue(slot)));
 }
-void SetDepth(unsigned depth) { TlsSetValue(DepthSlot(), reinterpret_cast<void*>(static_cast<uintptr_t>(depth))); }
 
-constexpr DWORD kUnwinding = 0x2 | 0x4;  // EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND
-constexpr DWORD kSeverityError = 0xC0000000u;
-
-extern "C" EXCEPTION_DISPOSITION __cdecl GuardHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
-  auto* guard = static_cast<GuardFrame*>(frame);
-  if ((record->ExceptionFlags & kUnwinding) != 0) {
-    // Someone else's handler unwinds past this guard: whatever scopes were opened inside it are gone.
-    SetDepth(guard->foreign_depth);
-    return ExceptionContinueSearch;
-  }
-  // Informational and warning exceptions (debug output, breakpoints) belong to others.
-  if ((record->ExceptionCode & kSeverityError) != kSeverityError) return ExceptionContinueSearch;
-  // Raised in foreign code entered after this guard (or in a callback of ours inside it, which
-  // guards itself): not ours to take, and no jump across the foreign frames.
-  if (Depth() != guard->foreign_depth) return ExceptionContinueSearch;
-  guard->code = record->ExceptionCode;
-  // Unwind the frames that the dispatcher and the faulting code pushed; our frame becomes the head.
-  RtlUnwind(guard, nullptr, record, nullptr);
-  __builtin_longjmp(guard->jump, 1);
+void SetDepth(unsigned depth) noexcept {
+  TlsSetValue(DepthSlot(), reinterpret_cast<void*>(static_cast<uintptr_t>(depth)));
 }
 
 // The library is built for processors with SSE2 (as every Windows and Office it supports requires),
 // so MXCSR is always there.
-void SaveFloatingPointControl(GuardFrame& guard) {
-  __asm__ volatile("fnstcw %0" : "=m"(guard.fpu_control));
-  __asm__ volatile("stmxcsr %0" : "=m"(guard.sse_control));
+FloatingPointControl SaveFloatingPointControl() noexcept {
+  FloatingPointControl saved{};
+  __asm__ volatile("fnstcw %0" : "=m"(saved.fpu_control));
+  __asm__ volatile("stmxcsr %0" : "=m"(saved.sse_control));
+  return saved;
 }
 
-// The faulting code may have left values on the x87 register stack (the caller's next
-// calculation would overflow it and give NaN), pending exceptions, or its own control words.
-void RestoreFloatingPointControl(const GuardFrame& guard) {
-  __asm__ volatile("fninit\n\tfldcw %0" : : "m"(guard.fpu_control));
-  __asm__ volatile("ldmxcsr %0" : : "m"(guard.sse_control));
+void RestoreFloatingPointControl(const FloatingPointControl& saved) noexcept {
+  __asm__ volatile("fninit\n\tfldcw %0" : : "m"(saved.fpu_control));
+  __asm__ volatile("ldmxcsr %0" : : "m"(saved.sse_control));
 }
 
-// After a contained stack overflow the page that was the guard page is an ordinary committed
-// page: a second overflow would run into the reserved end of the stack, where the system has no
-// room left to report it, and the process ends. Re-arms the lowest committed page of the stack
-// as the guard page, as the C runtime's _resetstkoflw does; nothing when the stack pointer is
-// still on that page.
-void RearmStackGuardPage() {
+void RearmStackGuardPage() noexcept {
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
   const uintptr_t page = system.dwPageSize;
@@ -111,35 +79,21 @@ void RearmStackGuardPage() {
   }
 }
 
-}  // namespace
+void RestoreAfterFault(const FloatingPointControl& saved, unsigned foreign_depth, unsigned long code) noexcept {
+  RestoreFloatingPointControl(saved);
+  SetDepth(foreign_depth);
+  if (code == STATUS_STACK_OVERFLOW) RearmStackGuardPage();
+}
 
-ForeignCodeScope::ForeignCodeScope() noexcept { SetDepth(Depth() + 1); }
+}  // namespace fault_guard
+
+ForeignCodeScope::ForeignCodeScope() noexcept { fault_guard::SetDepth(fault_guard::Depth() + 1); }
 
 ForeignCodeScope::~ForeignCodeScope() {
-  const unsigned depth = Depth();
-  if (depth > 0) SetDepth(depth - 1);
+  const unsigned depth = fault_guard::Depth();
+  if (depth > 0) fault_guard::SetDepth(depth - 1);
 }
 
-unsigned ForeignCodeDepth() noexcept { return Depth(); }
-
-bool RunWithFaultGuard(void (*body)(void* context), void* context) noexcept {
-  GuardFrame guard;
-  guard.handler = reinterpret_cast<void*>(&GuardHandler);
-  guard.previous = CurrentFrame();
-  guard.foreign_depth = Depth();
-  guard.code = 0;
-  SaveFloatingPointControl(guard);
-  if (__builtin_setjmp(guard.jump) == 0) {
-    SetCurrentFrame(&guard);
-    body(context);
-    SetCurrentFrame(guard.previous);
-    return true;
-  }
-  SetCurrentFrame(guard.previous);
-  RestoreFloatingPointControl(guard);
-  SetDepth(guard.foreign_depth);
-  if (guard.code == STATUS_STACK_OVERFLOW) RearmStackGuardPage();
-  return false;
-}
+unsigned ForeignCodeDepth() noexcept { return fault_guard::Depth(); }
 
 }  // namespace tdl

@@ -1,8 +1,8 @@
 // Runs a piece of code inside a structured-exception frame of its own, so that a processor fault
 // (an invalid memory access, a division by zero, a stack overflow, ...) raised inside it comes back
-// here as a failure instead of taking Office down. mingw's 32-bit GCC has no __try/__except; this
-// is the same mechanism built by hand: a registration record on fs:[0], a handler that unwinds the
-// nested frames and jumps back to the guard.
+// here as a failure instead of taking Office down. The guard has one form per architecture:
+// frame/fault_guard_x86.cpp (a registration record on the thread's exception chain, fs:[0]) and
+// frame/fault_guard_x64.cpp (a trampoline with unwind information and a handler of its own).
 //
 // Whose fault a guard takes. A guard contains only faults of the library's own code: the code
 // between the guard and the fault must all be the library's, or code it calls that returns to it
@@ -18,9 +18,14 @@
 // those take the faults of that callback's own code.
 //
 // After a contained fault the guard leaves the thread as its caller had it: the chain of
-// exception frames, the x87 unit reset (fninit: an empty register stack) with the caller's control
-// word, the caller's SSE control and status word, and, after a stack overflow, the stack's guard
-// page armed again so that a second overflow is contained as well.
+// exception frames (32-bit Windows; on x64 the non-volatile registers, which the unwinding puts
+// back), the x87 unit reset (fninit: an empty register stack) with the caller's control word, the
+// caller's SSE control and status word, and, after a stack overflow, the stack's guard page armed
+// again so that a second overflow is contained as well.
+//
+// A stack overflow on x64 is contained where the system leaves the exception dispatch enough of
+// the stack to run (Windows); Wine 8's x64 dispatcher needs more than the one page an overflow
+// leaves and ends the process before any handler runs.
 #pragma once
 
 namespace tdl {

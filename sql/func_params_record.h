@@ -11,6 +11,17 @@
 //
 // VBA aligns the members of a user-defined type to at most 4 bytes, so the Variants of the
 // record are not 8-byte aligned as a C compiler would place them: hence the packing below.
+//
+// On x64 (Tandelo64.ocx, VBA7 64-bit) the record has its natural 64-bit layout, no packing:
+//
+//   Type FuncParams                 ' offset  size
+//       Name As Variant             '    0     24
+//       Args() As String            '   24      8   SAFEARRAY*
+//       ArgCount As Byte            '   32      1   (7 bytes of padding follow)
+//       CallText As Variant         '   40     24
+//       DateFormat As Variant       '   64     24
+//       NamePos As Long             '   88      4   (4 bytes of padding follow)
+//   End Type                        ' size 96
 // The texts are BSTRs holding UTF-16 text; the Variants hold them with type code 8.
 #pragma once
 
@@ -21,7 +32,9 @@
 
 namespace tdl {
 
+#if !defined(_WIN64)
 #pragma pack(push, 4)
+#endif
 struct FuncParamsRecord {
   VARIANT Name;
   SAFEARRAY* Args;
@@ -30,8 +43,19 @@ struct FuncParamsRecord {
   VARIANT DateFormat;
   LONG NamePos;
 };
+#if !defined(_WIN64)
 #pragma pack(pop)
+#endif
 
+#if defined(_WIN64)
+static_assert(offsetof(FuncParamsRecord, Name) == 0);
+static_assert(offsetof(FuncParamsRecord, Args) == 24);
+static_assert(offsetof(FuncParamsRecord, ArgCount) == 32);
+static_assert(offsetof(FuncParamsRecord, CallText) == 40);
+static_assert(offsetof(FuncParamsRecord, DateFormat) == 64);
+static_assert(offsetof(FuncParamsRecord, NamePos) == 88);
+static_assert(sizeof(FuncParamsRecord) == 96);
+#else
 static_assert(offsetof(FuncParamsRecord, Name) == 0);
 static_assert(offsetof(FuncParamsRecord, Args) == 16);
 static_assert(offsetof(FuncParamsRecord, ArgCount) == 20);
@@ -39,5 +63,6 @@ static_assert(offsetof(FuncParamsRecord, CallText) == 24);
 static_assert(offsetof(FuncParamsRecord, DateFormat) == 40);
 static_assert(offsetof(FuncParamsRecord, NamePos) == 56);
 static_assert(sizeof(FuncParamsRecord) == 60);
+#endif
 
 }  // namespace tdl

@@ -295,7 +295,7 @@ class TaskPaneClient : public OleControl<TaskPaneClient, IKavTaskPaneClient, IKa
   void Host(HWND window) {
     hosted_ = window;
     GetWindowRect(window, &saved_rect_);
-    saved_parent_ = reinterpret_cast<HWND>(static_cast<LONG_PTR>(GetWindowLongW(window, GWL_HWNDPARENT)));
+    saved_parent_ = reinterpret_cast<HWND>(GetWindowLongPtrW(window, GWLP_HWNDPARENT));
     SetParent(window, client_);
     saved_style_ = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(saved_style_ & kHostedStyleMask));

@@ -94,8 +94,8 @@ class TaskPaneCollection : public DualObject<TaskPaneCollection, IKavTaskPanes, 
       return nullptr;
     });
   }
-  STDMETHODIMP get_lpfnGetTypeName(LONG* v) override { return Get(v, [&] { return type_name_function_; }); }
-  STDMETHODIMP put_lpfnGetTypeName(LONG v) override { return Member([&] { type_name_function_ = v; }); }
+  STDMETHODIMP get_lpfnGetTypeName(LONG_PTR* v) override { return Get(v, [&] { return type_name_function_; }); }
+  STDMETHODIMP put_lpfnGetTypeName(LONG_PTR v) override { return Member([&] { type_name_function_ = v; }); }
   STDMETHODIMP get_ResizeWithUserControl(VARIANT_BOOL* v) override { return Get(v, [&] { return Bool(resize_); }); }
   STDMETHODIMP put_ResizeWithUserControl(VARIANT_BOOL v) override { return Member([&] { resize_ = v != 0; }); }
   STDMETHODIMP get_Key(BSTR* v) override { return Get(v, [&] { return Bstr(key_).Release(); }); }
@@ -242,7 +242,7 @@ class TaskPaneCollection : public DualObject<TaskPaneCollection, IKavTaskPanes, 
   ScopedVariant application_;
   std::vector<ComPtr<IKavTaskPane>> panes_;
   size_t cursor_ = 0;
-  LONG type_name_function_ = 0;
+  LONG_PTR type_name_function_ = 0;
   bool resize_ = true;
   std::u16string key_;
 };

@@ -333,19 +333,19 @@ void TaskPaneEngine::RecolourControls(IDispatch* form) {
 }
 
 bool TaskPaneEngine::ControlKeepsItsColour(IDispatch* control) {
-  const LONG type_name_function = owner_type_name_function();
+  const LONG_PTR type_name_function = owner_type_name_function();
   if (type_name_function <= 0) return false;
-  const auto* function = reinterpret_cast<const void*>(static_cast<LONG_PTR>(type_name_function));
-  VARIANT argument;
-  VariantInit(&argument);
-  V_VT(&argument) = VT_DISPATCH;
-  V_DISPATCH(&argument) = control;
-  LONG words[4];
-  static_assert(sizeof words == sizeof(VARIANT));
-  std::memcpy(words, &argument, sizeof words);
-  LONG result = 0;
-  if (!CallWorkbookFunction(function, {words[0], words[1], words[2], words[3]}, &result)) throw ComFailure{E_FAIL};
-  const auto* name = reinterpret_cast<const char16_t*>(static_cast<LONG_PTR>(result));
+  const auto* function = reinterpret_cast<const void*>(type_name_function);
+  VARIANT control_variant;
+  VariantInit(&control_variant);
+  V_VT(&control_variant) = VT_DISPATCH;
+  V_DISPATCH(&control_variant) = control;
+  const ByValueVariant argument(control_variant);
+  std::vector<CallbackWord> arguments;
+  argument.AppendTo(arguments);
+  CallbackWord result = 0;
+  if (!CallWorkbookFunction(function, arguments, &result)) throw ComFailure{E_FAIL};
+  const auto* name = reinterpret_cast<const char16_t*>(result);
   const std::u16string_view type = name != nullptr ? std::u16string_view(name) : std::u16string_view();
   return type == u"TextBox" || type == u"ComboBox" || type == u"ListBox" || type == u"RefEdit" ||
          type == u"CommandButton";

@@ -63,9 +63,9 @@ class TaskPaneEngine : public OfficeCustomTaskPaneEvents {
   bool destroy_control_on_removal = true;
   bool resize_with_user_control = true;
   // Reads the owner collection's lpfnGetTypeName (a workbook function (control As Variant) ->
-  // pointer to the control's type name; 0 or negative for none) at the time a form is recoloured.
+  // pointer to the control's type name, a pointer-sized address; 0 or negative for none) at the time a form is recoloured.
   // Unset for a pane without owner collection: its form's controls are never recoloured.
-  std::function<LONG()> owner_type_name_function;
+  std::function<LONG_PTR()> owner_type_name_function;
 
  private:
   void ReadVersion();

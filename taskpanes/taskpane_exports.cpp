@@ -128,10 +128,10 @@ TDL_EXPORT(void, GetUserForm2, (VARIANT application, VARIANT name, VARIANT user_
 }
 
 // Declare Sub GetHwndControl Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Hwnd As Long)
-TDL_EXPORT(void, GetHwndControl, (VARIANT application, LONG window)) {
+TDL_EXPORT(void, GetHwndControl, (VARIANT application, HWND window)) {
   ReportedProcedure([&] {
     if (tdl::TaskPaneEngine* engine = tdl::Panes().current) {
-      engine->AttachWindow(application, reinterpret_cast<HWND>(static_cast<LONG_PTR>(window)));
+      engine->AttachWindow(application, window);
     }
   });
 }

@@ -34,7 +34,7 @@ class TaskPaneObject : public EventSourceObject<TaskPaneObject, IKavTaskPane, IK
     // collection has gone) ends the recolouring.
     engine_->owner_type_name_function = [this] {
       if (parent_ == nullptr) throw ComFailure{E_POINTER};
-      LONG function = 0;
+      LONG_PTR function = 0;
       ThrowIfFailed(parent_->get_lpfnGetTypeName(&function));
       return function;
     };

@@ -113,8 +113,8 @@ void CustomisedDialog::Tick() {
     ShowTick(remaining);
     if (c.on_tick != nullptr &&
         !CallWorkbookProcedure(reinterpret_cast<const void*>(c.on_tick),
-                               {0, static_cast<LONG>(reinterpret_cast<LONG_PTR>(dialog_)),
-                                static_cast<LONG>(timer_.Id()), c.time_out, elapsed_})) {
+                               {0, reinterpret_cast<CallbackWord>(dialog_), static_cast<CallbackWord>(timer_.Id()),
+                                c.time_out, elapsed_})) {
       // The callback takes other arguments than a tick callback: calling it again would run on
       // with whatever it does to the stack. The countdown stops and the user is told why.
       timer_.Kill();

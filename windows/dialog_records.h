@@ -1,5 +1,11 @@
 // The records that VBA passes by address to the customised message and input boxes. Their byte
 // layouts are part of the library's interface: VBA lays out its user-defined types the same way.
+//
+// On x64 (Tandelo64.ocx, VBA7 64-bit) the same fields come in the same order in their natural
+// 64-bit form: a Variant is 24 bytes, the window, font and callback fields (Owner, Font, OnTick,
+// PasswordChar) are pointer-sized (LongPtr in VBA), every field sits on a multiple of its own size
+// and a record's size is a multiple of 8. The padding fields keep their places; the x64 offsets
+// are asserted beside the 32-bit ones.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +34,19 @@ struct TMsgTimerStruct {
   BYTE ManualProgress;  // non-zero: only OnTick moves the progress bar
   BYTE reserved[7];
 };
+#if defined(_WIN64)
+static_assert(sizeof(TMsgTimerStruct) == 80);
+static_assert(offsetof(TMsgTimerStruct, DisabledButtons) == 0);
+static_assert(offsetof(TMsgTimerStruct, ShowProgress) == 24);
+static_assert(offsetof(TMsgTimerStruct, Owner) == 32);
+static_assert(offsetof(TMsgTimerStruct, TimeOut) == 40);
+static_assert(offsetof(TMsgTimerStruct, StartCount) == 44);
+static_assert(offsetof(TMsgTimerStruct, Interval) == 48);
+static_assert(offsetof(TMsgTimerStruct, DefaultButton) == 52);
+static_assert(offsetof(TMsgTimerStruct, CounterControl) == 56);
+static_assert(offsetof(TMsgTimerStruct, OnTick) == 64);
+static_assert(offsetof(TMsgTimerStruct, ManualProgress) == 72);
+#else
 static_assert(sizeof(TMsgTimerStruct) == 56);
 static_assert(offsetof(TMsgTimerStruct, DisabledButtons) == 0);
 static_assert(offsetof(TMsgTimerStruct, ShowProgress) == 16);
@@ -39,6 +58,7 @@ static_assert(offsetof(TMsgTimerStruct, DefaultButton) == 36);
 static_assert(offsetof(TMsgTimerStruct, CounterControl) == 40);
 static_assert(offsetof(TMsgTimerStruct, OnTick) == 44);
 static_assert(offsetof(TMsgTimerStruct, ManualProgress) == 48);
+#endif
 
 // What StartHookMsgBoxEx sets up for the message boxes that follow.
 struct TMsgBoxSetup {
@@ -50,6 +70,15 @@ struct TMsgBoxSetup {
   BYTE alignment[3];
   TMsgTimerStruct Timer;
 };
+#if defined(_WIN64)
+static_assert(sizeof(TMsgBoxSetup) == 128);
+static_assert(offsetof(TMsgBoxSetup, Icon) == 0);
+static_assert(offsetof(TMsgBoxSetup, BackColor) == 24);
+static_assert(offsetof(TMsgBoxSetup, TextColor) == 28);
+static_assert(offsetof(TMsgBoxSetup, Font) == 32);
+static_assert(offsetof(TMsgBoxSetup, InputType) == 40);
+static_assert(offsetof(TMsgBoxSetup, Timer) == 48);
+#else
 static_assert(sizeof(TMsgBoxSetup) == 88);
 static_assert(offsetof(TMsgBoxSetup, Icon) == 0);
 static_assert(offsetof(TMsgBoxSetup, BackColor) == 16);
@@ -57,6 +86,7 @@ static_assert(offsetof(TMsgBoxSetup, TextColor) == 20);
 static_assert(offsetof(TMsgBoxSetup, Font) == 24);
 static_assert(offsetof(TMsgBoxSetup, InputType) == 28);
 static_assert(offsetof(TMsgBoxSetup, Timer) == 32);
+#endif
 
 // What StartHookInputBox sets up for the input boxes that follow.
 struct TInputBoxSetup {
@@ -77,6 +107,24 @@ struct TInputBoxSetup {
   LONG CounterControl;
   TMsgTimerProc OnTick;
 };
+#if defined(_WIN64)
+static_assert(sizeof(TInputBoxSetup) == 152);
+static_assert(offsetof(TInputBoxSetup, CaptionOK) == 0);
+static_assert(offsetof(TInputBoxSetup, CaptionCancel) == 24);
+static_assert(offsetof(TInputBoxSetup, CaptionHelp) == 48);
+static_assert(offsetof(TInputBoxSetup, DisabledButtons) == 72);
+static_assert(offsetof(TInputBoxSetup, PasswordChar) == 96);
+static_assert(offsetof(TInputBoxSetup, BackColor) == 104);
+static_assert(offsetof(TInputBoxSetup, TextColor) == 108);
+static_assert(offsetof(TInputBoxSetup, Font) == 112);
+static_assert(offsetof(TInputBoxSetup, CenterVertical) == 120);
+static_assert(offsetof(TInputBoxSetup, CenterHorizontal) == 121);
+static_assert(offsetof(TInputBoxSetup, Interval) == 124);
+static_assert(offsetof(TInputBoxSetup, TimeOut) == 128);
+static_assert(offsetof(TInputBoxSetup, DefaultButton) == 132);
+static_assert(offsetof(TInputBoxSetup, CounterControl) == 136);
+static_assert(offsetof(TInputBoxSetup, OnTick) == 144);
+#else
 static_assert(sizeof(TInputBoxSetup) == 104);
 static_assert(offsetof(TInputBoxSetup, CaptionOK) == 0);
 static_assert(offsetof(TInputBoxSetup, CaptionCancel) == 16);
@@ -93,5 +141,6 @@ static_assert(offsetof(TInputBoxSetup, TimeOut) == 88);
 static_assert(offsetof(TInputBoxSetup, DefaultButton) == 92);
 static_assert(offsetof(TInputBoxSetup, CounterControl) == 96);
 static_assert(offsetof(TInputBoxSetup, OnTick) == 100);
+#endif
 
 }  // namespace tdl

@@ -110,12 +110,14 @@ TDL_EXPORT(LONG, BrowseForFolder, (VARIANT * caption, VARIANT* folder, HWND owne
 
 // The same operation in the register convention of the original build environment (caption in
 // EAX, folder in EDX, owner in ECX, the new-folder flag on the stack, removed by the callee;
-// result in EAX). VBA cannot call it; it is reached by ordinal only.
-extern "C" LONG __attribute__((regparm(3), stdcall))
+// result in EAX). VBA cannot call it; it is reached by ordinal only. In the x64 library it has the
+// x64 convention (caption in RCX, folder in RDX, owner in R8, the flag in R9, result in EAX): the
+// same call as BrowseForFolder.
+extern "C" LONG TDL_REGISTER_CONVENTION __stdcall
 BrowseForFolderRegister(VARIANT* caption, VARIANT* folder, HWND owner,
                         LONG new_folder_button) __asm__(TDL_EXPORT_LINK_NAME(BrowseForFolderRegister))
     __attribute__((used));
-extern "C" LONG __attribute__((regparm(3), stdcall))
+extern "C" LONG TDL_REGISTER_CONVENTION __stdcall
 BrowseForFolderRegister(VARIANT* caption, VARIANT* folder, HWND owner, LONG new_folder_button) {
   return tdl::ScalarExport<LONG>(0, [&] { return PickFolder(caption, folder, owner, new_folder_button); });
 }

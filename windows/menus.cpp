@@ -164,7 +164,7 @@ void ProcessPendingMessages() {
 }
 
 bool BuildMenu(IDispatch* app, IDispatch* records, const VARIANT& menu_name_value, const VARIANT& prefix_value,
-               bool popup, LONG position, LONG on_item) {
+               bool popup, LONG position, LONG_PTR on_item) {
   MenuRows rows(records);
   rows.MoveFirst();
   const std::u16string first_key = rows.AtEnd() ? std::u16string() : rows.Text(0);
@@ -245,13 +245,12 @@ bool BuildMenu(IDispatch* app, IDispatch* records, const VARIANT& menu_name_valu
     if (on_item != 0) {
       bool go_on = true;
       RunContained([&] {
-        const VARIANT& argument = *control;
-        LONG words[4];
-        static_assert(sizeof words == sizeof(VARIANT));
-        std::memcpy(words, &argument, sizeof words);
-        LONG result = -1;
-        if (CallWorkbookFunction(reinterpret_cast<const void*>(static_cast<LONG_PTR>(on_item)),
-                                 {words[0], words[1], words[2], words[3], row}, &result)) {
+        const ByValueVariant argument(*control);
+        std::vector<CallbackWord> arguments;
+        argument.AppendTo(arguments);
+        arguments.push_back(row);
+        CallbackWord result = -1;
+        if (CallWorkbookFunction(reinterpret_cast<const void*>(on_item), arguments, &result)) {
           go_on = (result & 0xFF) != 0;
         }
       });
@@ -271,9 +270,9 @@ bool BuildMenu(IDispatch* app, IDispatch* records, const VARIANT& menu_name_valu
 
 // Declare Function CreateMenuAX Lib "Tandelo.ocx" (ByVal App As Variant, ByVal Records As Object,
 //     ByVal MenuName As Variant, ByVal Prefix As Variant, ByVal Popup As Boolean, ByVal Position As Long,
-//     ByVal OnItem As Long) As Boolean
+//     ByVal OnItem As Long) As Boolean    (OnItem: a code address, LongPtr on x64)
 TDL_EXPORT(LONG, CreateMenuAX, (VARIANT app, IDispatch* records, VARIANT menu_name, VARIANT prefix, LONG popup,
-                                LONG position, LONG on_item)) {
+                                LONG position, LONG_PTR on_item)) {
   return tdl::ScalarExport<LONG>(0, [&]() -> LONG {
     tdl::ArgCopy app_copy(app);
     IDispatch* application = tdl::ObjectOf(*app_copy);

@@ -21,7 +21,7 @@ std::u16string MessageText(const VARIANT& value) {
   return copy.Text();
 }
 
-HFONT FontHandle(LONG font) { return reinterpret_cast<HFONT>(static_cast<LONG_PTR>(font)); }
+HFONT FontHandle(LONG_PTR font) { return reinterpret_cast<HFONT>(font); }
 
 }  // namespace
 }  // namespace tdl
@@ -33,7 +33,7 @@ using namespace tdl;
 //     ByVal BackColor As Long, ByVal Font As Long) As Long
 TDL_EXPORT(LONG, MsgBoxW,
            (VARIANT prompt, LONG buttons, VARIANT title, LONG input_type, LONG text_color, LONG back_color,
-            LONG font)) {
+            LONG_PTR font)) {
   return ScalarExport<LONG>(0, [&] {
     return ShowMsgBoxW(MessageText(prompt), static_cast<UINT>(buttons), MessageText(title), input_type,
                        static_cast<COLORREF>(text_color), static_cast<COLORREF>(back_color), FontHandle(font));
@@ -53,7 +53,7 @@ TDL_EXPORT(LONG, MsgBoxW2, (VARIANT prompt, LONG buttons, VARIANT title, LONG /*
 //     ByVal TextColor As Long, ByVal BackColor As Long, ByVal Font As Long) As Long
 TDL_EXPORT(LONG, MsgBoxTimer,
            (const TMsgTimerStruct* settings, VARIANT prompt, LONG buttons, VARIANT title, LONG input_type,
-            LONG text_color, LONG back_color, LONG font)) {
+            LONG text_color, LONG back_color, LONG_PTR font)) {
   return ScalarExport<LONG>(0, [&] {
     if (settings == nullptr) throw ComFailure{E_POINTER};
     const std::u16string prompt_text = MessageText(prompt);
@@ -76,7 +76,7 @@ TDL_EXPORT(LONG, MsgBoxEx, (VARIANT prompt, LONG buttons, VARIANT title)) {
 
 // Declare Sub StartHookMsgBox Lib "Tandelo.ocx" (ByVal InputType As Long, ByVal English As Boolean,
 //     ByVal TextColor As Long, ByVal BackColor As Long, ByVal Font As Long)
-TDL_EXPORT(void, StartHookMsgBox, (LONG input_type, LONG english, LONG text_color, LONG back_color, LONG font)) {
+TDL_EXPORT(void, StartHookMsgBox, (LONG input_type, LONG english, LONG text_color, LONG back_color, LONG_PTR font)) {
   ProcedureExport([&] {
     StartMsgBoxHook(input_type, (english & 0xFF) != 0, static_cast<COLORREF>(text_color),
                     static_cast<COLORREF>(back_color), FontHandle(font));

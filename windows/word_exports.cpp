@@ -5,7 +5,7 @@
 
 // Declare Function GetFuncPtr Lib "Tandelo.ocx" (ByVal Value As Long) As Long
 // Gives its argument back, so that VBA can hold the AddressOf a procedure as a number.
-TDL_EXPORT(LONG, GetFuncPtr, (LONG value)) { return value; }
+TDL_EXPORT(LONG_PTR, GetFuncPtr, (LONG_PTR value)) { return value; }
 
 // Declare Function GetHiWord Lib "Tandelo.ocx" (ByVal Value As Long) As Long
 // Despite its name, the low 16 bits (bits 0 to 15), zero-extended; workbooks rely on it.

@@ -54,7 +54,8 @@ include(${CMAKE_SOURCE_DIR}/tests/ado_standin/standin.cmake)
 # export of the library reaches (the list's bounds, each append, the put count).
 add_library(late_bound_probe SHARED ${CMAKE_SOURCE_DIR}/tests/wine/late_bound/late_bound_probe.cpp
             ${CMAKE_SOURCE_DIR}/frame/late_bound_call.cpp ${CMAKE_SOURCE_DIR}/frame/pending_args.cpp
-            ${CMAKE_SOURCE_DIR}/frame/fault_guard.cpp ${CMAKE_SOURCE_DIR}/frame/com_handles.cpp
+            ${CMAKE_SOURCE_DIR}/frame/fault_guard.cpp ${CMAKE_SOURCE_DIR}/frame/fault_guard_x86.cpp
+            ${CMAKE_SOURCE_DIR}/frame/fault_guard_x64.cpp ${CMAKE_SOURCE_DIR}/frame/com_handles.cpp
             ${CMAKE_SOURCE_DIR}/frame/plain_message_box.cpp)
 set_target_properties(late_bound_probe PROPERTIES PREFIX "")
 target_include_directories(late_bound_probe PRIVATE ${CMAKE_SOURCE_DIR})
@@ -105,4 +106,10 @@ endforeach()
 # The version resource is read through the platform's version API.
 if(TARGET wine_shipped_file_test)
   target_link_libraries(wine_shipped_file_test PRIVATE version)
+endif()
+
+# The fault guard's own test builds the guard into the test program.
+if(TARGET wine_fault_guard_test)
+  target_sources(wine_fault_guard_test PRIVATE ${CMAKE_SOURCE_DIR}/frame/fault_guard.cpp
+                 ${CMAKE_SOURCE_DIR}/frame/fault_guard_x86.cpp ${CMAKE_SOURCE_DIR}/frame/fault_guard_x64.cpp)
 endif()
