@@ -14,7 +14,8 @@ build=$(cd "$(dirname "$1")/.." && pwd)
 tdl_wine_arch "$build"
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Gecko or Mono installer; no crash debugger (a program that faults ends at once, its test fails).
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 "$TDL_WINE" "$@" >"$output" 2>&1 </dev/null

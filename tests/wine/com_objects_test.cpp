@@ -477,9 +477,16 @@ TEST(RunTimer, AProcedureThatTakesArgumentsIsReportedOnceAndNotCalledAgain) {
   MessageBoxObserver boxes;
   EXPECT_EQ(VbaCall("RunTimer").LongPtr(reinterpret_cast<LONG_PTR>(&TickWithAnArgument)).Long(10).Scalar(), 2u);
   PumpMessages(300);
+#if defined(_WIN64)
+  // x64 has one calling convention, in which the caller removes the arguments: a procedure that
+  // takes one leaves the stack as it found it, and is simply called on every tick.
+  EXPECT_GT(g_ticks, 3);
+  EXPECT_TRUE(boxes.Seen().empty());
+#else
   EXPECT_EQ(g_ticks, 1) << "the stack was put right after the first call and the slot emptied";
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].caption, u"Loi Timer");
+#endif
   StopTimer();
 }
 

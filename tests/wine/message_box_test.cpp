@@ -1236,6 +1236,15 @@ TEST_F(MsgBoxTest, ATickCallbackWithTheWrongArgumentsStopsTheCountdownAndIsRepor
   countdown.interval = 100;
   countdown.default_button = IDOK;
   countdown.on_tick = reinterpret_cast<void*>(&WrongTick);
+#if defined(_WIN64)
+  // x64 has one calling convention, in which the caller removes the arguments: a callback declared
+  // with fewer leaves the stack as it found it, and the countdown runs to its end.
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Sai", MB_OKCANCEL, u"OnTick"), static_cast<uint32_t>(IDOK));
+  watchdog.Finish();
+  EXPECT_EQ(g_wrong_ticks, 3);
+  return;
+#endif
   std::u16string report_title, report_text;
   bool stayed_open = false;
   DialogDriver driver([&](DialogSession& session) {
