@@ -1,6 +1,8 @@
 // vba/Tandelo.bas against the built library: the committed module is the generated one, every
 // Declare reaches an export and pushes exactly the bytes the export removes, every catalogue row
-// is declared or left out, and every Type lays its fields where the C++ record has them.
+// is declared or left out, and every Type lays its fields where the C++ record has them. The
+// module is read as the VBA of the Office that loads this build reads it: VBA7, Win64 for a 64-bit
+// build; the form for older VBA (#If VBA7 ... #Else) is checked against it in a 32-bit build.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -70,15 +72,47 @@ struct Module {
   std::string comments;  // every comment line, joined
 };
 
-Module ParseModule(const std::string& text) {
+// The conditional compilation constants VBA defines: VBA7 (Office 2010 and later), Win64.
+struct Constants {
+  bool vba7;
+  bool win64;
+};
+constexpr Constants kThisOffice{true, sizeof(void*) == 8};
+
+Module ParseModule(const std::string& text, Constants constants = kThisOffice) {
   static const std::regex kDeclare(
-      R"re(^Public Declare (Function|Sub) (\w+) Lib "Tandelo\.ocx"(?: Alias "([^"]+)")? \((.*)\)(?: As (\w+))?$)re");
+      R"re(^Public Declare (?:(PtrSafe) )?(Function|Sub) (\w+) Lib "([^"]+)"(?: Alias "([^"]+)")? \((.*)\)(?: As (\w+))?$)re");
+  static const std::regex kIf(R"(^#If (VBA7|Win64) Then$)");
   static const std::regex kParameter(R"(^(?:Optional )?(?:(ByVal|ByRef) )?(\w+)(\(\))? As (\w+)$)");
   static const std::regex kEnum(R"(^Public Enum (\w+)$)");
   static const std::regex kType(R"(^Public Type (\w+)$)");
   Module module;
+  struct Branch {
+    bool taken;   // the #If's condition
+    bool active;  // the lines now read are compiled
+  };
+  std::vector<Branch> branches;
   for (const std::string& line : LogicalLines(text)) {
     std::smatch m;
+    if (std::regex_match(line, m, kIf)) {
+      const bool condition = m[1] == "VBA7" ? constants.vba7 : constants.win64;
+      branches.push_back({condition, condition});
+      continue;
+    }
+    if (line == "#Else" || line == "#End If") {
+      if (branches.empty()) {
+        ADD_FAILURE() << line << " without #If";
+      } else if (line == "#Else") {
+        branches.back().active = !branches.back().taken;
+      } else {
+        branches.pop_back();
+      }
+      continue;
+    }
+    if (!line.empty() && line[0] == '#') ADD_FAILURE() << "unexpected directive: " << line;
+    bool compiled = true;
+    for (const Branch& b : branches) compiled = compiled && b.active;
+    if (!compiled) continue;
     if (!line.empty() && line[0] == '\'') {
       module.comments += line + "\n";
     } else if (std::regex_match(line, m, kEnum)) {
@@ -86,8 +120,10 @@ Module ParseModule(const std::string& text) {
     } else if (std::regex_match(line, m, kType)) {
       module.types.insert(m[1]);
     } else if (std::regex_match(line, m, kDeclare)) {
-      Declare d{m[2], m[3].matched ? std::string(m[3]) : std::string(m[2]), m[1] == "Function", m[5], {}};
-      std::istringstream list(m[4]);
+      Declare d{m[3], m[5].matched ? std::string(m[5]) : std::string(m[3]), m[2] == "Function", m[7], {}};
+      EXPECT_EQ(m[1].matched, constants.vba7) << d.vba_name << ": PtrSafe exactly in the VBA7 forms";
+      EXPECT_EQ(m[4], constants.win64 ? "Tandelo64.ocx" : "Tandelo.ocx") << d.vba_name << ": the file of this Office";
+      std::istringstream list(m[6]);
       for (std::string item; std::getline(list, item, ',');) {
         item = item.substr(item.find_first_not_of(' '));
         std::smatch p;
@@ -99,6 +135,7 @@ Module ParseModule(const std::string& text) {
       ADD_FAILURE() << "unreadable Declare: " << line;
     }
   }
+  EXPECT_TRUE(branches.empty()) << "#If without #End If";
   return module;
 }
 
@@ -112,6 +149,30 @@ TEST(VbaModule, CommittedCopiesAreTheGeneratedOnes) {
       << "vba/Tandelo.bas is out of date: copy build/win/bin/Tandelo.bas over it";
   EXPECT_EQ(ReadFile("committed/reference.md"), ReadFile("reference.md"))
       << "docs/reference.md is out of date: copy build/win/bin/reference.md over it";
+}
+
+// In 32-bit Office the VBA7 forms and the forms for older VBA declare the same entries with the
+// same arguments (LongPtr is Long there), and both sets of Types lay out alike.
+TEST(VbaModule, OlderVbaFormsMatchTheVba7Forms) {
+  if (sizeof(void*) == 8) GTEST_SKIP() << "older VBA is 32-bit only";
+  const Module older = ParseModule(ReadFile("Tandelo.bas"), Constants{false, false});
+  ASSERT_EQ(older.declares.size(), TheModule().declares.size());
+  for (size_t i = 0; i < older.declares.size(); ++i) {
+    const Declare& a = older.declares[i];
+    const Declare& b = TheModule().declares[i];
+    EXPECT_EQ(a.vba_name, b.vba_name);
+    EXPECT_EQ(a.export_name, b.export_name);
+    EXPECT_EQ(a.function, b.function);
+    EXPECT_EQ(a.result, b.result == "LongPtr" ? "Long" : b.result) << a.vba_name;
+    ASSERT_EQ(a.parameters.size(), b.parameters.size()) << a.vba_name;
+    for (size_t j = 0; j < a.parameters.size(); ++j) {
+      EXPECT_EQ(a.parameters[j].by_value, b.parameters[j].by_value) << a.vba_name;
+      EXPECT_EQ(a.parameters[j].array, b.parameters[j].array) << a.vba_name;
+      EXPECT_EQ(a.parameters[j].type, b.parameters[j].type == "LongPtr" ? "Long" : b.parameters[j].type) << a.vba_name;
+    }
+  }
+  EXPECT_EQ(older.types, TheModule().types);
+  EXPECT_EQ(older.enums, TheModule().enums);
 }
 
 TEST(VbaModule, EveryDeclareNamesAnExport) {
@@ -214,6 +275,10 @@ class DeclaredCall {
         call.Pointer("");
         return 4;
       }
+      if (p.type == "LongPtr") {
+        call.Pointer(nullptr);
+        return sizeof(void*);
+      }
       call.Long(0);
       return 4;
     }
@@ -270,7 +335,7 @@ TEST(VbaModule, EveryDeclarePushesWhatItsExportRemoves) {
 
 TEST(VbaModule, UsesOnlyItsOwnEnumsAndTypes) {
   const std::set<std::string> vba_own = {"Variant", "Double", "Currency", "Date",    "Long",          "Single",
-                                         "String",  "Object", "Integer",  "Boolean", "Byte",          "Any",
+                                         "String",  "Object", "Integer",  "Boolean", "Byte",          "Any", "LongPtr",
                                          "VbMsgBoxStyle", "VbMsgBoxResult"};
   for (const Declare& d : TheModule().declares) {
     for (const Parameter& p : d.parameters) {
