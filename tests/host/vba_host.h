@@ -7,8 +7,9 @@
 // - x64 (VBA7 Declare PtrSafe): Microsoft x64 convention (tests/host/raw_call_x64.S), one 8-byte
 //   slot per argument, the first four in RCX/RDX/R8/R9 (Doubles in XMM0-3); a by-value Variant as
 //   the address of a copy the host owns, which the export must leave exactly as it was. After each
-//   call the host checks that RSP and the non-volatile registers (RBX, RBP, RSI, RDI, R12-R15,
-//   XMM6-XMM15) hold what they held before.
+//   call the host checks that RSP and the non-volatile registers (RBX, RSI, RDI, R12-R15,
+//   XMM6-XMM15) hold what they held before; RBP holds the host's frame across the call, so an
+//   export that does not keep it does not come back.
 // On both, the host checks that a Variant-result export gives the result address back (EAX/RAX)
 // and that every by-value Variant argument's BSTR contents are unchanged. Failures are reported as
 // GoogleTest failures through the reporter below.

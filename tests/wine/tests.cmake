@@ -66,10 +66,9 @@ tdl_export_table(late_bound_probe ${CMAKE_SOURCE_DIR}/tests/wine/late_bound/late
                  late_bound_probe.dll)
 
 # Test programs not yet built and run against the x64 OCX, each with the reason (the library's
-# x64 form of what it tests is not there yet). Everything else runs against both builds.
-# - vba_module_test: the generated VBA module has no x64 forms yet (Declare PtrSafe, LongPtr, the
-#   Types' x64 layouts in generated/vba/vba_type_layouts.h); it checks the 32-bit ones.
-set(TDL_NOT_YET_ON_X64 vba_module_test)
+# x64 form of what it tests is not there yet). Everything else runs against both builds; the list is
+# empty now.
+set(TDL_NOT_YET_ON_X64)
 file(GLOB TDL_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test.cpp)
 foreach(src ${TDL_WINE_TESTS})
   get_filename_component(name ${src} NAME_WE)
