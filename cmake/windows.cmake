@@ -22,7 +22,8 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN UNICODE _UNICODE NOMINMAX _WIN32_WIN
 add_library(tandelo_core_win STATIC ${TDL_CORE_SOURCES})
 target_include_directories(tandelo_core_win PUBLIC ${CMAKE_SOURCE_DIR})
 # SSE2 (every processor that runs Windows 8 or Office 2013 and later has it) lets the compiler
-# vectorise the scans of the text conversions; floating point stays on the x87 unit.
+# vectorise the scans of the text conversions; in the 32-bit build floating point stays on the x87
+# unit. x64 has SSE2 always (the flag changes nothing there).
 target_compile_options(tandelo_core_win PRIVATE ${TDL_WARNINGS} -O2 -msse2 -fvect-cost-model=dynamic)
 
 # An export table generated from a catalogue (see frame/gen_export_table.py).

@@ -20,6 +20,10 @@ constexpr const wchar_t* kAddInProgId = L"Tandelo.KavTaskPaneCOM";
 // dispatch-only ones.
 constexpr const wchar_t* kTypeLibraryMarshaler = L"{00020424-0000-0000-C000-000000000046}";
 constexpr const wchar_t* kDispatchMarshaler = L"{00020420-0000-0000-C000-000000000046}";
+// The type library's platform subkey. The TypeLib key is one for 32-bit and 64-bit processes: the
+// 32-bit library (Tandelo.ocx) and the x64 one (Tandelo64.ocx) register their files side by side
+// under it, as win32 and win64.
+constexpr const wchar_t* kTypeLibraryPlatform = sizeof(void*) == 8 ? L"win64" : L"win32";
 
 std::wstring GuidText(REFGUID guid) {
   wchar_t text[40] = {};
@@ -70,19 +74,22 @@ class Writer {
 // Deletes `key` with everything below it; a missing key is fine.
 void DeleteTree(HKEY root, const std::wstring& key) { RegDeleteTreeW(root, key.c_str()); }
 
+// Whether `key` holds subkeys or values; false when it is missing.
+bool HoldsAnything(HKEY root, const std::wstring& key) {
+  RegistryKey k;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, k.Out()) != ERROR_SUCCESS) return false;
+  DWORD subkeys = 0;
+  DWORD values = 0;
+  RegQueryInfoKeyW(k.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                   nullptr);
+  return subkeys != 0 || values != 0;
+}
+
 // Deletes `key` and then its parents up to (not including) `stop`, each only while it is empty.
 void DeleteEmptyUpTo(HKEY root, std::wstring key, const std::wstring& stop) {
   while (key.size() > stop.size() && key.compare(0, stop.size(), stop) == 0) {
-    RegistryKey k;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, k.Out()) == ERROR_SUCCESS) {
-      DWORD subkeys = 0;
-      DWORD values = 0;
-      RegQueryInfoKeyW(k.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
-                       nullptr, nullptr);
-      k.Reset();
-      if (subkeys != 0 || values != 0) return;
-      RegDeleteKeyW(root, key.c_str());
-    }
+    if (HoldsAnything(root, key)) return;
+    RegDeleteKeyW(root, key.c_str());
     key.resize(key.rfind(L'\\'));
   }
 }
@@ -147,7 +154,7 @@ void WriteAll(RegistrationScope scope) {
   const std::wstring library_key = ClassesPath(L"TypeLib\\" + library + L"\\" + version);
   classes.Text(library_key, nullptr, help != nullptr ? help : L"");
   SysFreeString(help);
-  classes.Text(library_key + L"\\0\\win32", nullptr, path);
+  classes.Text(library_key + L"\\0\\" + kTypeLibraryPlatform, nullptr, path);
   classes.Text(library_key + L"\\FLAGS", nullptr, L"2");  // contains controls
   classes.Text(library_key + L"\\HELPDIR", nullptr, path.substr(0, path.rfind(L'\\')));
   for (const InterfaceEntry& entry : OwnInterfaces()) {
@@ -202,8 +209,12 @@ void RemoveAll(RegistrationScope scope) {
     keys.push_back(ClassesPath(L"Tandelo." + Wide(c.name)));
   }
   for (const InterfaceEntry& entry : OwnInterfaces()) keys.push_back(ClassesPath(L"Interface\\" + GuidText(entry.iid)));
-  keys.push_back(ClassesPath(L"TypeLib\\" + library + L"\\" + version));
   for (const std::wstring& key : keys) DeleteTree(root, key);
+  // The type library's version key goes once the other word size's library is not registered
+  // under it either.
+  const std::wstring library_key = ClassesPath(L"TypeLib\\" + library + L"\\" + version);
+  DeleteTree(root, library_key + L"\\0\\" + kTypeLibraryPlatform);
+  if (!HoldsAnything(root, library_key + L"\\0")) DeleteTree(root, library_key);
   DeleteEmptyUpTo(root, ClassesPath(L"TypeLib\\" + library), ClassesPath(L"TypeLib"));
   for (const wchar_t* application : kOfficeApplications) {
     const std::wstring key = AddInKey(application);

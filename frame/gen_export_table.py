@@ -7,6 +7,9 @@ assembler file instead; linked with --exclude-all-symbols, it is the DLL's only 
 
 Catalogue rows: "ordinal name function [byname]", then optionally "| ..." (the VBA description,
 not read here); "-" as function keeps the row out of the table.
+The same table serves both word sizes: the names are the plain names VBA declares, and the
+functions are reached through link names given whole in the sources (frame/export.h), so neither
+the 32-bit underscore nor a stdcall "@N" suffix appears on either side.
 Names are sorted in byte order as the loader's binary search requires. When one name is given to
 different functions, the equal names are ordered so that the binary search (the one the Windows
 and Wine loaders run for GetProcAddress by name) meets the row flagged "byname".
