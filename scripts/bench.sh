@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the native benchmarks of the pure core (built by scripts/test.sh in build/native), then the
-# benchmarks of the OCX on Wine (tests/bench/wine, built by scripts/build.sh in build/win).
+# benchmarks of the OCX on Wine (tests/bench/wine, built by scripts/build.sh): the 32-bit build in
+# build/win, then the x64 build in build/win64.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ -d "$root/build/native" ]; then
@@ -9,10 +10,12 @@ if [ -d "$root/build/native" ]; then
     if [ -x "$bench" ]; then "$bench" --benchmark_color=false "$@"; fi
   done
 fi
-if [ -d "$root/build/win" ]; then
-  cmake --build "$root/build/win" -j "$(nproc)" >/dev/null
-  cd "$root/build/win/bin"
+for build in win win64; do
+  [ -d "$root/build/$build" ] || continue
+  cmake --build "$root/build/$build" -j "$(nproc)" >/dev/null
+  echo "== Wine benchmarks of build/$build"
+  cd "$root/build/$build/bin"
   for bench in ./*_bench.exe; do
-    "$root/scripts/with-wine.sh" "$root/build/win" wine "$bench"
+    "$root/scripts/with-wine.sh" "$root/build/$build" "$root/scripts/wine-run.sh" "$PWD/$bench"
   done
-fi
+done

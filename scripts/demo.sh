@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$root/build/win/demo
 mkdir -p "$out"
-if ! "$root/scripts/build.sh" >"$out/build.log" 2>&1; then
+if ! "$root/scripts/build.sh" win >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log"
   echo "The build failed; its whole output is in $out/build.log" >&2
   exit 1
@@ -16,7 +16,7 @@ cd "$root/build/win/bin"
 rm -f msgbox-countdown.request msgbox-countdown.png
 export TDL_DEMO_OUT=$out
 "$root/scripts/with-wine.sh" "$root/build/win" bash -c '
-  wine tandelo_demo.exe </dev/null &
+  "$TDL_WINE" tandelo_demo.exe </dev/null &
   demo=$!
   while kill -0 "$demo" 2>/dev/null; do
     if [ -f msgbox-countdown.request ]; then

@@ -15,7 +15,7 @@ exec "$here/with-wine.sh" "$build" bash -c '
   status=0
   for program in wine_message_box_test wine_input_box_test wine_com_objects_test wine_taskpane_office_test wine_menus_test; do
     [ -f "$TDL_BIN/$program.exe" ] || continue
-    (cd "$TDL_BIN" && wine "$program.exe" --gtest_filter="*ForTheDocumentation*" >"$TDL_SHOTS/.log" 2>&1 </dev/null) &
+    (cd "$TDL_BIN" && "$TDL_WINE" "$program.exe" --gtest_filter="*ForTheDocumentation*" >"$TDL_SHOTS/.log" 2>&1 </dev/null) &
     test_pid=$!
     while kill -0 "$test_pid" 2>/dev/null; do
       for request in "$TDL_SHOTS"/*.request; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the pure core natively under AddressSanitizer and UBSan
-# with its fuzz targets, then the OCX on Wine through the VBA-call host; then prints the benchmarks.
+# with its fuzz targets, then the 32-bit OCX and then the x64 OCX on Wine through the VBA-call host
+# (each in a Wine prefix of its own word size); then prints the benchmarks of both.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,12 +13,15 @@ cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build/native" -j "$jobs"
 ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs"
 
-echo "== Tandelo.ocx on Wine"
 "$root/scripts/build.sh"
 # One program at a time: the Wine tests show real dialogs on one virtual desktop, and dialogs of
 # programs running side by side take activation and focus from each other.
+echo "== Tandelo.ocx (32-bit) on Wine"
 "$root/scripts/with-wine.sh" "$root/build/win" \
   ctest --test-dir "$root/build/win" --output-on-failure
+echo "== Tandelo64.ocx (x64) on 64-bit Wine"
+"$root/scripts/with-wine.sh" "$root/build/win64" \
+  ctest --test-dir "$root/build/win64" --output-on-failure
 
 echo "== Benchmarks"
 "$root/scripts/bench.sh"

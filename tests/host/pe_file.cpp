@@ -54,17 +54,14 @@ class Image {
 
 }  // namespace
 
-PeFile ReadPeFile(const std::string& path) {
-  Image image(path);
-  const auto dos = image.At<IMAGE_DOS_HEADER>(0);
-  if (dos.e_magic != IMAGE_DOS_SIGNATURE) throw std::runtime_error("no MZ header");
-  const auto nt = image.At<IMAGE_NT_HEADERS32>(dos.e_lfanew);
-  if (nt.Signature != IMAGE_NT_SIGNATURE || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
-    throw std::runtime_error("not a PE32 image");
-  image.MapSections(dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader,
+namespace {
+// The directories of a PE32 (32-bit) or PE32+ (x64) image: the optional headers differ in size
+// before their data directories.
+template <typename NtHeaders>
+void ReadDirectories(Image& image, const IMAGE_DOS_HEADER& dos, PeFile& pe) {
+  const auto nt = image.At<NtHeaders>(dos.e_lfanew);
+  image.MapSections(dos.e_lfanew + offsetof(NtHeaders, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader,
                     nt.FileHeader.NumberOfSections);
-
-  PeFile pe;
   pe.machine = nt.FileHeader.Machine;
   pe.is_dll = (nt.FileHeader.Characteristics & IMAGE_FILE_DLL) != 0;
 
@@ -89,6 +86,23 @@ PeFile ReadPeFile(const std::string& path) {
       if (desc.Name == 0) break;
       pe.imported_dlls.push_back(image.TextAt(desc.Name));
     }
+  }
+}
+}  // namespace
+
+PeFile ReadPeFile(const std::string& path) {
+  Image image(path);
+  const auto dos = image.At<IMAGE_DOS_HEADER>(0);
+  if (dos.e_magic != IMAGE_DOS_SIGNATURE) throw std::runtime_error("no MZ header");
+  const auto nt = image.At<IMAGE_NT_HEADERS32>(dos.e_lfanew);
+  if (nt.Signature != IMAGE_NT_SIGNATURE) throw std::runtime_error("not a PE image");
+  PeFile pe;
+  if (nt.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+    ReadDirectories<IMAGE_NT_HEADERS32>(image, dos, pe);
+  } else if (nt.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+    ReadDirectories<IMAGE_NT_HEADERS64>(image, dos, pe);
+  } else {
+    throw std::runtime_error("neither a PE32 nor a PE32+ image");
   }
   return pe;
 }

@@ -434,12 +434,12 @@ void __stdcall StopFromInside() {
 }
 void __stdcall RestartFromInside() {
   ++g_ticks;
-  if (g_ticks == 2) ExportAs<LONG(__stdcall*)(LONG, LONG)>("RunTimer")(reinterpret_cast<LONG>(&CountTick), 10);
+  if (g_ticks == 2) ExportAs<LONG(__stdcall*)(LONG_PTR, LONG)>("RunTimer")(reinterpret_cast<LONG_PTR>(&CountTick), 10);
 }
-LONG Address(void(__stdcall* procedure)()) { return reinterpret_cast<LONG>(procedure); }
+LONG_PTR Address(void(__stdcall* procedure)()) { return reinterpret_cast<LONG_PTR>(procedure); }
 
 LONG RunTimer(void(__stdcall* procedure)(), LONG interval) {
-  return static_cast<LONG>(VbaCall("RunTimer").Long(Address(procedure)).Long(interval).Scalar());
+  return static_cast<LONG>(VbaCall("RunTimer").LongPtr(Address(procedure)).Long(interval).Scalar());
 }
 void StopTimer() { VbaCall("StopTimer").Procedure(); }
 
@@ -475,11 +475,18 @@ void __stdcall TickWithAnArgument(LONG) { ++g_ticks; }
 TEST(RunTimer, AProcedureThatTakesArgumentsIsReportedOnceAndNotCalledAgain) {
   g_ticks = 0;
   MessageBoxObserver boxes;
-  EXPECT_EQ(VbaCall("RunTimer").Long(reinterpret_cast<LONG>(&TickWithAnArgument)).Long(10).Scalar(), 2u);
+  EXPECT_EQ(VbaCall("RunTimer").LongPtr(reinterpret_cast<LONG_PTR>(&TickWithAnArgument)).Long(10).Scalar(), 2u);
   PumpMessages(300);
+#if defined(_WIN64)
+  // x64 has one calling convention, in which the caller removes the arguments: a procedure that
+  // takes one leaves the stack as it found it, and is simply called on every tick.
+  EXPECT_GT(g_ticks, 3);
+  EXPECT_TRUE(boxes.Seen().empty());
+#else
   EXPECT_EQ(g_ticks, 1) << "the stack was put right after the first call and the slot emptied";
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].caption, u"Loi Timer");
+#endif
   StopTimer();
 }
 

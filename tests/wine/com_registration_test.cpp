@@ -142,7 +142,12 @@ const IID* const kInterfaces[] = {&IID_IProgress, &IID_ITrackBar, &DIID_ITrackBa
 void ExpectRegistered(HKEY root) {
   const std::wstring classes = L"Software\\Classes\\";
   const std::wstring library = classes + L"TypeLib\\" + Guid(LIBID_Tandelo) + L"\\2.0";
+  // The type library's file under the platform of the library that registered it.
+#if defined(_WIN64)
+  EXPECT_EQ(ReadText(root, library + L"\\0\\win64"), OcxPath());
+#else
   EXPECT_EQ(ReadText(root, library + L"\\0\\win32"), OcxPath());
+#endif
   EXPECT_EQ(ReadText(root, library + L"\\FLAGS"), L"2");
   for (const IID* iid : kInterfaces) {
     const std::wstring key = classes + L"Interface\\" + Guid(*iid);

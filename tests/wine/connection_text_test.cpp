@@ -202,7 +202,11 @@ extern "C" BOOL WINAPI ConfigDSNW(HWND, WORD request, LPCWSTR driver, LPCWSTR at
   return FALSE;
 }
 // The installer looks the setup entry up by its plain name.
+#if defined(_WIN64)
+__asm__(".section .drectve\n.ascii \" -export:ConfigDSNW\"\n.text\n");
+#else
 __asm__(".section .drectve\n.ascii \" -export:ConfigDSNW=ConfigDSNW@16\"\n.text\n");
+#endif
 
 constexpr wchar_t kDriverKey[] = L"Software\\ODBC\\ODBCINST.INI\\SQL Server";
 

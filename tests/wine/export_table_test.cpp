@@ -14,6 +14,8 @@
 
 namespace {
 
+using tdl::host::kOcxName;
+
 using tdl::host::FindName;
 using tdl::host::PeFile;
 using tdl::host::ReadPeFile;
@@ -66,7 +68,11 @@ void CheckTable(const std::string& file, const std::string& catalogue, const std
   const std::vector<Row> built = Built(all);
   ASSERT_FALSE(built.empty());
 
-  EXPECT_EQ(pe.machine, 0x14c) << "a 32-bit x86 image";
+#if defined(_WIN64)
+  EXPECT_EQ(pe.machine, IMAGE_FILE_MACHINE_AMD64) << "an x64 image";
+#else
+  EXPECT_EQ(pe.machine, IMAGE_FILE_MACHINE_I386) << "a 32-bit x86 image";
+#endif
   EXPECT_TRUE(pe.is_dll);
   EXPECT_EQ(pe.exports.dll_name, dll_name);
   EXPECT_EQ(pe.exports.ordinal_base, 1u);
@@ -111,7 +117,7 @@ void CheckTable(const std::string& file, const std::string& catalogue, const std
   }
 }
 
-TEST(ExportTable, TandeloMatchesCatalogue) { CheckTable("Tandelo.ocx", "exports.catalogue", "Tandelo.ocx"); }
+TEST(ExportTable, TandeloMatchesCatalogue) { CheckTable(kOcxName, "exports.catalogue", kOcxName); }
 
 TEST(ExportTable, RepeatedNamesCaseMatchesCatalogue) {
   CheckTable("dupnames.dll", "dupnames.catalogue", "dupnames.dll");
@@ -126,7 +132,7 @@ TEST(ExportTable, CatalogueListsEveryOrdinalOnce) {
 }
 
 TEST(ExportTable, ImportsOnlySystemDlls) {
-  const PeFile pe = ReadPeFile("Tandelo.ocx");
+  const PeFile pe = ReadPeFile(kOcxName);
   const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",   "advapi32.dll",
                                         "ole32.dll",    "oleaut32.dll", "shell32.dll", "comctl32.dll",
                                         "comdlg32.dll", "msvcrt.dll",   "ntdll.dll",   "odbccp32.dll"};
@@ -142,7 +148,7 @@ TEST(ExportTable, ImportsOnlySystemDlls) {
 TEST(ExportLookup, RepeatedNamesOnWine) {
   HMODULE dll = LoadLibraryW(L"dupnames.dll");
   ASSERT_NE(dll, nullptr);
-  auto run = [](FARPROC p) { return p == nullptr ? -1 : reinterpret_cast<int(__stdcall*)()>(p)(); };
+  auto run = [](FARPROC p) { return p == nullptr ? -1 : reinterpret_cast<int(__stdcall*)()>(reinterpret_cast<void*>(p))(); };
   EXPECT_EQ(run(GetProcAddress(dll, "Twice")), 37);
   EXPECT_EQ(run(GetProcAddress(dll, MAKEINTRESOURCEA(3))), 37);
   EXPECT_EQ(run(GetProcAddress(dll, MAKEINTRESOURCEA(7))), 37);

@@ -59,7 +59,7 @@ std::vector<Tick> Ticks() {
 }
 std::size_t TickCount() { return Ticks().size(); }
 
-// A TInputBoxSetup as VBA lays it out (104 bytes).
+// A TInputBoxSetup as VBA lays it out (104 bytes on 32-bit, 152 on x64).
 struct InputBoxSetup {
   VARIANT caption_ok{};
   VARIANT caption_cancel{};
@@ -78,24 +78,24 @@ struct InputBoxSetup {
   void* on_tick = nullptr;
 
   VbaRecord Record() const {
-    VbaRecord record(104);
-    record.Variant(0, caption_ok)
-        .Variant(16, caption_cancel)
-        .Variant(32, caption_help)
-        .Variant(48, disabled)
-        .Pointer(64, password)
-        .Long(68, static_cast<int32_t>(back_color))
-        .Long(72, static_cast<int32_t>(text_color))
-        .Pointer(76, font)
-        .Byte(80, center_vertical)
-        .Byte(81, center_horizontal)
-        .Byte(82, 0xCC)  // alignment, ignored
-        .Long(84, interval)
-        .Long(88, time_out)
-        .Long(92, default_button)
-        .Long(96, counter_control)
-        .Pointer(100, on_tick);
-    return record;
+    return VbaTypeWriter()
+        .Variant(caption_ok)
+        .Variant(caption_cancel)
+        .Variant(caption_help)
+        .Variant(disabled)
+        .LongPtr(password)
+        .Long(static_cast<int32_t>(back_color))
+        .Long(static_cast<int32_t>(text_color))
+        .LongPtr(font)
+        .Byte(center_vertical)
+        .Byte(center_horizontal)
+        .Filler(2)  // alignment, ignored
+        .Long(interval)
+        .Long(time_out)
+        .Long(default_button)
+        .Long(counter_control)
+        .LongPtr(on_tick)
+        .Record();
   }
 };
 
@@ -138,7 +138,7 @@ class InputBoxTest : public ::testing::Test {
 
 HWND CreateEditUni(HWND parent, const RECT& screen, const wchar_t* text) {
   return reinterpret_cast<HWND>(VbaCall("CreateEditUni")
-                                    .Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(parent)))
+                                    .Handle(parent)
                                     .Long(screen.left)
                                     .Long(screen.top)
                                     .Long(screen.right)
@@ -190,7 +190,7 @@ TEST(SetCtrlTextW, SetsAControlsTextOrElseTheDialogsTitle) {
   const tdl::office::DialogTemplate layout = tdl::office::VbaInputBoxTemplate();
   HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), nullptr, nullptr, 0);
   auto set = [&](int32_t id, const wchar_t* text) {
-    VbaCall("SetCtrlTextW").Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(dialog))).Long(id).Pointer(text).Scalar();
+    VbaCall("SetCtrlTextW").Handle(dialog).Long(id).Pointer(text).Scalar();
   };
   set(kVbaInputBoxPrompt, L"Nhập tên của bạn");
   EXPECT_EQ(WindowText(GetDlgItem(dialog, kVbaInputBoxPrompt)), u"Nhập tên của bạn");
@@ -573,14 +573,14 @@ TEST_F(InputBoxTest, TheHookAndWindowProceduresAreExportsThatWorkAsCalled) {
   EXPECT_EQ(GetWindowLongPtrW(dialog, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(Export("InputBoxProc")));
   // Messages it does not handle reach the dialog's own procedure.
   EXPECT_NE(VbaCall("InputBoxProc")
-                .Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(dialog)))
+                .Handle(dialog)
                 .Long(WM_GETDLGCODE)
                 .Long(0)
                 .Long(0)
                 .Scalar(),
             0xDEADu);
   EXPECT_EQ(VbaCall("InputBoxProc")
-                .Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(dialog)))
+                .Handle(dialog)
                 .Long(WM_TIMER)
                 .Long(1)
                 .Long(0)

@@ -37,10 +37,10 @@ void ClearArgs() { Probe("ProbeClearArgs").Procedure(); }
 LONG ArgCount() { return static_cast<LONG>(Probe("ProbeArgCount").Scalar()); }
 LONG NamedArgCount() { return static_cast<LONG>(Probe("ProbeNamedArgCount").Scalar()); }
 const VARIANT& Slot(LONG index) {
-  return *reinterpret_cast<const VARIANT*>(static_cast<uintptr_t>(Probe("ProbeArgSlot").Long(index).Scalar()));
+  return *reinterpret_cast<const VARIANT*>(Probe("ProbeArgSlot").Long(index).ScalarLongPtr());
 }
 const wchar_t* NameEntry(LONG index) {
-  return reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(Probe("ProbeArgName").Long(index).Scalar()));
+  return reinterpret_cast<const wchar_t*>(Probe("ProbeArgName").Long(index).ScalarLongPtr());
 }
 bool AddShort(const wchar_t* name, LONG value, LONG flag = kOwned) {
   return Probe("ProbeAddArgShort").Pointer(name).Long(flag).Long(value).Scalar() != 0;

@@ -56,7 +56,7 @@ uint32_t CallMsgBoxW(std::u16string_view prompt, UINT buttons, std::u16string_vi
       .Long(input_type)
       .Long(text_color)
       .Long(back_color)
-      .Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(font)))
+      .Handle(font)
       .Scalar();
 }
 
@@ -113,7 +113,7 @@ std::vector<Tick> Ticks() {
   return g_ticks;
 }
 
-// A TMsgTimerStruct as VBA lays it out (56 bytes).
+// A TMsgTimerStruct as VBA lays it out (56 bytes on 32-bit, 80 on x64).
 struct Countdown {
   VARIANT disabled{};  // Empty
   uint8_t show_progress = 0;
@@ -126,25 +126,22 @@ struct Countdown {
   void* on_tick = nullptr;
   uint8_t manual_progress = 0;
 
-  void WriteInto(VbaRecord& record, std::size_t at) const {
-    record.Variant(at + 0, disabled)
-        .Byte(at + 16, show_progress)
-        .Pointer(at + 20, owner)
-        .Long(at + 24, time_out)
-        .Long(at + 28, start_count)
-        .Long(at + 32, interval)
-        .Long(at + 36, default_button)
-        .Long(at + 40, counter_control)
-        .Pointer(at + 44, on_tick)
-        .Byte(at + 48, manual_progress)
-        .Byte(at + 49, 0xCC)  // the reserved bytes are ignored
-        .Byte(at + 55, 0xCC);
+  VbaTypeWriter Fields() const {
+    return VbaTypeWriter()
+        .Variant(disabled)
+        .Byte(show_progress)
+        .Filler(3)  // alignment, ignored
+        .LongPtr(owner)
+        .Long(time_out)
+        .Long(start_count)
+        .Long(interval)
+        .Long(default_button)
+        .Long(counter_control)
+        .LongPtr(on_tick)
+        .Byte(manual_progress)
+        .Filler(7);  // the reserved bytes are ignored
   }
-  VbaRecord Record() const {
-    VbaRecord record(56);
-    WriteInto(record, 0);
-    return record;
-  }
+  VbaRecord Record() const { return Fields().Record(); }
 };
 
 // A countdown of `time_out` ticks of `interval` ms that presses `default_button` and records each tick.
@@ -834,18 +831,18 @@ TEST_F(MsgBoxTest, HookWithEnglishCaptionsLoadsTheEnglishDefaults) {
   EXPECT_EQ(TextOf(*caption), u"&Yes");
 }
 
-// A TMsgBoxSetup as VBA lays it out (88 bytes).
+// A TMsgBoxSetup as VBA lays it out (88 bytes on 32-bit, 128 on x64).
 VbaRecord MsgBoxSetup(const VARIANT& icon, COLORREF back_color, COLORREF text_color, HFONT font, uint8_t input_type,
                       const Countdown& countdown) {
-  VbaRecord record(88);
-  record.Variant(0, icon)
-      .Long(16, static_cast<int32_t>(back_color))
-      .Long(20, static_cast<int32_t>(text_color))
-      .Pointer(24, font)
-      .Byte(28, input_type)
-      .Byte(29, 0xCC);  // alignment, ignored
-  countdown.WriteInto(record, 32);
-  return record;
+  return VbaTypeWriter()
+      .Variant(icon)
+      .Long(static_cast<int32_t>(back_color))
+      .Long(static_cast<int32_t>(text_color))
+      .LongPtr(font)
+      .Byte(input_type)
+      .Filler(3)  // alignment, ignored
+      .Type(countdown.Fields())
+      .Record();
 }
 
 TEST_F(MsgBoxTest, HookFromASetupRecordCarriesItsCodingColoursAndCountdown) {
@@ -973,7 +970,7 @@ bool IconAlive(HICON icon) {
 
 int32_t CallChangeMsgIcon(const VARIANT& icon, HWND dialog) {
   return static_cast<int32_t>(
-      VbaCall("ChangeMsgIcon").Variant(icon).Long(static_cast<int32_t>(reinterpret_cast<intptr_t>(dialog))).Scalar());
+      VbaCall("ChangeMsgIcon").Variant(icon).Handle(dialog).Scalar());
 }
 
 TEST_F(MsgBoxTest, ChangeMsgIconShowsAHandleOrAnIconFileInControl20AndDestroysOnlyTheIconsItLoaded) {
@@ -1192,14 +1189,12 @@ TEST_F(MsgBoxTest, AWorkbookHookLeavesABoxFromItsTickAloneAndTakesTheNextBoxAfre
   for (const bool library : {false, true}) {
     NestedBox::library = library;
     NestedBox::shown = false;
-    VbaRecord setup(88);
     Countdown countdown;
     countdown.time_out = 10;
     countdown.interval = 150;
     countdown.default_button = IDOK;
     countdown.on_tick = reinterpret_cast<void*>(&NestedBox::Tick);
-    setup.Long(16, 0).Long(20, 0).Long(24, 0).Byte(28, kStrTcvn3);
-    countdown.WriteInto(setup, 32);
+    const VbaRecord setup = MsgBoxSetup(*Empty(), 0, 0, nullptr, kStrTcvn3, countdown);
     VbaCall("StartHookMsgBoxEx").Pointer(setup.Data()).Procedure();
     std::u16string nested_title, next_title;
     bool closed_itself = false;
@@ -1241,6 +1236,15 @@ TEST_F(MsgBoxTest, ATickCallbackWithTheWrongArgumentsStopsTheCountdownAndIsRepor
   countdown.interval = 100;
   countdown.default_button = IDOK;
   countdown.on_tick = reinterpret_cast<void*>(&WrongTick);
+#if defined(_WIN64)
+  // x64 has one calling convention, in which the caller removes the arguments: a callback declared
+  // with fewer leaves the stack as it found it, and the countdown runs to its end.
+  DialogDriver watchdog([](DialogSession&) {});  // the box closes itself; the watchdog is there if it does not
+  EXPECT_EQ(CallMsgBoxTimer(countdown, u"Sai", MB_OKCANCEL, u"OnTick"), static_cast<uint32_t>(IDOK));
+  watchdog.Finish();
+  EXPECT_EQ(g_wrong_ticks, 3);
+  return;
+#endif
   std::u16string report_title, report_text;
   bool stayed_open = false;
   DialogDriver driver([&](DialogSession& session) {
@@ -1371,7 +1375,10 @@ TEST_F(MsgBoxTest, MsgBoxExWithoutAHookLeavesNothingForTheNextBox) {
 
 // An owner window whose procedure faults on a message posted to it while the library's box is up.
 // The fault is the host's: its own handler (here one around the call, that mends the faulting
-// read and lets it run on) must get it, and no jump may leave MessageBoxW's modal loop.
+// read and lets it run on) must get it, and no jump may leave MessageBoxW's modal loop. A 32-bit
+// case: x64 has no chain of handler registrations on the stack for a host to put one on (its
+// handlers are found through the unwind tables of the code on the stack).
+#if !defined(_WIN64)
 constexpr UINT kFaultMessage = WM_APP + 7;
 int g_owner_faults = 0;
 volatile int g_mended_value = 42;
@@ -1454,5 +1461,6 @@ TEST_F(MsgBoxTest, AFaultInTheOwnersCodeDuringTheBoxIsTheHostsAndTheModalLoopRun
   DestroyWindow(owner);
   UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
 }
+#endif
 
 }  // namespace

@@ -553,7 +553,7 @@ TEST_F(OfficeDoubleTest, UserFormObjectOverItsWindow) {
   EXPECT_EQ(Put(form.Get(), u"Caption", TextValue(u"Danh sách khách hàng")).hr, S_OK);
   EXPECT_EQ(host::WindowText(window), u"Danh sách khách hàng");
   ScopedVariant caption = host::Text(u"Danh sách khách hàng");
-  EXPECT_EQ(host::VbaCall("GetHwndW").Variant(*caption).Long(0).Scalar(), reinterpret_cast<uintptr_t>(window));
+  EXPECT_EQ(host::VbaCall("GetHwndW").Variant(*caption).Long(0).ScalarLongPtr(), reinterpret_cast<intptr_t>(window));
 
   EXPECT_EQ(LongResult(Get(form.Get(), u"BackColor")), static_cast<LONG>(0x8000000F));
   EXPECT_EQ(Put(form.Get(), u"BackColor", LongValue(0xFFFFE0)).hr, S_OK);

@@ -13,6 +13,8 @@
 #include "controls/placement_targets.cpp"  // NOLINT: compiled into the test, see above
 #include "controls/progress_window.cpp"    // NOLINT
 #include "frame/fault_guard.cpp"           // NOLINT: what progress_window.cpp calls
+#include "frame/fault_guard_x64.cpp"       // NOLINT: its x64 form
+#include "frame/fault_guard_x86.cpp"       // NOLINT: its 32-bit form
 #include "frame/plain_message_box.cpp"     // NOLINT
 #include "tests/double/excel_application.h"
 #include "tests/double/excel_windows.h"

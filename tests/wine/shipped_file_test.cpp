@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/vba_host.h"
+
 namespace {
+
+using tdl::host::kOcxFileName;
+using tdl::host::kOcxName;
 
 std::wstring VersionText(const std::vector<char>& info, const wchar_t* name) {
   wchar_t* value = nullptr;
@@ -22,10 +27,10 @@ std::wstring VersionText(const std::vector<char>& info, const wchar_t* name) {
 
 TEST(ShippedFile, CarriesItsVersionResource) {
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(L"Tandelo.ocx", &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(kOcxFileName, &ignored);
   ASSERT_GT(size, 0u) << "no version resource";
   std::vector<char> info(size);
-  ASSERT_TRUE(GetFileVersionInfoW(L"Tandelo.ocx", 0, size, info.data()));
+  ASSERT_TRUE(GetFileVersionInfoW(kOcxFileName, 0, size, info.data()));
 
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
@@ -37,7 +42,7 @@ TEST(ShippedFile, CarriesItsVersionResource) {
 
   EXPECT_EQ(VersionText(info, L"CompanyName"), L"Corvane");
   EXPECT_EQ(VersionText(info, L"ProductName"), L"Tandelo");
-  EXPECT_EQ(VersionText(info, L"OriginalFilename"), L"Tandelo.ocx");
+  EXPECT_EQ(VersionText(info, L"OriginalFilename"), kOcxFileName);
   EXPECT_NE(VersionText(info, L"FileDescription").find(L"VBA"), std::wstring::npos);
   EXPECT_EQ(VersionText(info, L"FileVersion"), VersionText(info, L"ProductVersion"));
 }
@@ -48,12 +53,13 @@ std::string Contents(const char* path) {
 }
 
 TEST(ShippedFile, IsStrippedAndNamesItsDebugFile) {
-  const std::string ocx = Contents("Tandelo.ocx");
+  const std::string ocx = Contents(kOcxName);
   ASSERT_FALSE(ocx.empty());
   EXPECT_EQ(ocx.find(".debug_info"), std::string::npos) << "debug information left in the shipped file";
-  EXPECT_NE(ocx.find("Tandelo.ocx.debug"), std::string::npos) << "no link to the debug file";
-  const std::string debug = Contents("../debug/Tandelo.ocx.debug");
-  EXPECT_NE(debug.find(".debug_info"), std::string::npos) << "debug/Tandelo.ocx.debug holds no debug information";
+  const std::string debug_name = std::string(kOcxName) + ".debug";
+  EXPECT_NE(ocx.find(debug_name), std::string::npos) << "no link to the debug file";
+  const std::string debug = Contents(("../debug/" + debug_name).c_str());
+  EXPECT_NE(debug.find(".debug_info"), std::string::npos) << "debug/" << debug_name << " holds no debug information";
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ SAFEARRAY* StringArray(const std::vector<std::u16string>& items) {
 // The FuncParams record exactly as VBA lays out
 //   Type FuncParams: Name As Variant, Args() As String, ArgCount As Byte,
 //                    CallText As Variant, DateFormat As Variant, NamePos As Long: End Type
-// with its 4-byte member alignment, built from byte offsets rather than from the library's own
-// declaration. VBA starts a record with Empty Variants, no array and zeros.
+// with its 4-byte member alignment (x64: 24-byte Variants, an 8-byte array pointer, natural
+// alignment), built from byte offsets rather than from the library's own declaration. VBA starts a
+// record with Empty Variants, no array and zeros.
 class VbaFuncParams {
  public:
   VbaFuncParams() { std::memset(bytes_, 0, sizeof bytes_); }
@@ -63,17 +64,19 @@ class VbaFuncParams {
 
   void* Address() { return bytes_; }
   VARIANT* Name() { return VariantAt(kName); }
-  SAFEARRAY*& Args() { return *reinterpret_cast<SAFEARRAY**>(bytes_ + 16); }
-  BYTE& ArgCount() { return bytes_[20]; }
+  SAFEARRAY*& Args() { return *reinterpret_cast<SAFEARRAY**>(bytes_ + kArgs); }
+  BYTE& ArgCount() { return bytes_[kArgCount]; }
   VARIANT* CallText() { return VariantAt(kCallText); }
   VARIANT* DateFormat() { return VariantAt(kDateFormat); }
-  LONG& NamePos() { return *reinterpret_cast<LONG*>(bytes_ + 56); }
+  LONG& NamePos() { return *reinterpret_cast<LONG*>(bytes_ + kNamePos); }
   // The padding after ArgCount and the bytes after the record stay as they were.
   bool PaddingAndTailUntouched() const {
-    return bytes_[21] == 0xA5 && bytes_[22] == 0xA5 && bytes_[23] == 0xA5 && bytes_[60] == 0xA5 &&
-           bytes_[61] == 0xA5;
+    return bytes_[kArgCount + 1] == 0xA5 && bytes_[kArgCount + 2] == 0xA5 && bytes_[kArgCount + 3] == 0xA5 &&
+           bytes_[kSize] == 0xA5 && bytes_[kSize + 1] == 0xA5;
   }
-  void MarkPaddingAndTail() { bytes_[21] = bytes_[22] = bytes_[23] = bytes_[60] = bytes_[61] = 0xA5; }
+  void MarkPaddingAndTail() {
+    bytes_[kArgCount + 1] = bytes_[kArgCount + 2] = bytes_[kArgCount + 3] = bytes_[kSize] = bytes_[kSize + 1] = 0xA5;
+  }
 
   // Values left over from an earlier call, to see which fields a call reaches.
   void FillStale() {
@@ -87,8 +90,17 @@ class VbaFuncParams {
 
  private:
   static constexpr size_t kName = 0;
-  static constexpr size_t kCallText = 24;
-  static constexpr size_t kDateFormat = 40;
+  // Byte offsets of Args, ArgCount, CallText, DateFormat and NamePos, and the record's size.
+  struct Layout {
+    size_t args, arg_count, call_text, date_format, name_pos, size;
+  };
+#if defined(_WIN64)
+  static constexpr Layout kAt{24, 32, 40, 64, 88, 96};
+#else
+  static constexpr Layout kAt{16, 20, 24, 40, 56, 60};
+#endif
+  static constexpr size_t kArgs = kAt.args, kArgCount = kAt.arg_count, kCallText = kAt.call_text,
+                          kDateFormat = kAt.date_format, kNamePos = kAt.name_pos, kSize = kAt.size;
   VARIANT* VariantAt(size_t offset) { return reinterpret_cast<VARIANT*>(bytes_ + offset); }
   static void SetText(VARIANT* v, std::u16string_view text) {
     VariantClear(v);
@@ -96,7 +108,7 @@ class VbaFuncParams {
     V_BSTR(v) = Bstr(text).Release();
   }
 
-  alignas(4) unsigned char bytes_[64];
+  alignas(8) unsigned char bytes_[kSize + 8];
 };
 
 // "ByVal x As String": VBA passes ANSI text in the system code page.

@@ -100,15 +100,14 @@ class SettingsListener {
   std::map<WPARAM, int> received_;
 };
 
-int32_t WindowArgument(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
 
 int32_t ChangeFont(const wchar_t* face, const wchar_t** previous, HWND window) {
   return static_cast<int32_t>(
-      VbaCall("ChangeFont").Pointer(face).Pointer(previous).Long(WindowArgument(window)).Scalar());
+      VbaCall("ChangeFont").Pointer(face).Pointer(previous).Handle(window).Scalar());
 }
 int32_t SaveFontSys() { return static_cast<int32_t>(VbaCall("SaveFontSys").Long(0).Scalar()); }
 int32_t RestoreFontSys(HWND window) {
-  return static_cast<int32_t>(VbaCall("RestoreFontSys").Long(WindowArgument(window)).Scalar());
+  return static_cast<int32_t>(VbaCall("RestoreFontSys").Handle(window).Scalar());
 }
 
 class SystemFontsTest : public ::testing::Test {

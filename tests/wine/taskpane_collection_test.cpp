@@ -126,7 +126,7 @@ TEST(TaskPaneCollection, IsItsOwnEnumeratorWithOneCursor) {
   EXPECT_EQ(clone.Get(), items.Get());
   // Settings it keeps for its panes.
   EXPECT_EQ(panes->put_lpfnGetTypeName(1234), S_OK);
-  LONG function = 0;
+  LONG_PTR function = 0;  // a code address: LongPtr
   EXPECT_EQ(panes->get_lpfnGetTypeName(&function), S_OK);
   EXPECT_EQ(function, 1234);
   VARIANT_BOOL resize = VARIANT_FALSE;

@@ -103,7 +103,7 @@ TEST(TaskPaneExports, WithoutAPaneGetHwndControlAndTheReleasesDoNothing) {
                                 nullptr);
   Shared<ExcelApplication> app = MakeShared<ExcelApplication>(16);
   ScopedVariant app_value = AppVariant(app.Get());
-  VbaCall("GetHwndControl").Variant(*app_value).Long(AsLong(window)).Procedure();
+  VbaCall("GetHwndControl").Variant(*app_value).Handle(window).Procedure();
   EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow());
   ReleaseTaskPane();
   ReleaseTaskPanes();
@@ -199,7 +199,7 @@ TEST_F(Excel2003, GetHwndControlMovesAWindowIntoTheCurrentPane) {
   GetUserForm(*app_value_, *Empty());
   EXPECT_TRUE(boxes.Seen().empty());
   HWND window = UserWindow(L"Later");
-  VbaCall("GetHwndControl").Variant(*app_value_).Long(AsLong(window)).Procedure();
+  VbaCall("GetHwndControl").Variant(*app_value_).Handle(window).Procedure();
   EXPECT_EQ(GetAncestor(GetAncestor(window, GA_PARENT), GA_PARENT), ClientForm());
   // A handle that is no window is reported.
   VbaCall("GetHwndControl").Variant(*app_value_).Long(0x7654321).Procedure();

@@ -19,8 +19,7 @@ constexpr WORD kTaskPaneOrdinals[] = {105, 142};
 constexpr WORD kClientOrdinals[] = {106, 143};
 constexpr char16_t kCreditCaption[] = u"www.corvane.vn - Tandelo team, tandelo@corvane.vn";
 
-HWND AsHwnd(uint32_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
-int32_t AsLong(HWND window) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)); }
+HWND AsHwnd(intptr_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
 
 void RegisterPaneClasses() {
   static const bool registered = [] {
@@ -58,10 +57,10 @@ ScopedVariant AppVariant(const Shared<ExcelApplication>& app) {
 }
 
 HWND PaneWindow(WORD ordinal, const VARIANT& app, const VARIANT& title) {
-  return AsHwnd(VbaCall(Export(ordinal)).Variant(app).Variant(title).Scalar());
+  return AsHwnd(VbaCall(Export(ordinal)).Variant(app).Variant(title).ScalarLongPtr());
 }
 HWND ClientWindow(WORD ordinal, HWND pane, const VARIANT& title, int version) {
-  return AsHwnd(VbaCall(Export(ordinal)).Long(AsLong(pane)).Variant(title).Long(version).Scalar());
+  return AsHwnd(VbaCall(Export(ordinal)).Handle(pane).Variant(title).Long(version).ScalarLongPtr());
 }
 
 TEST(GetHwndTaskPane, TheCommandBarOfThatTitleOrTheFloatingTaskPane) {

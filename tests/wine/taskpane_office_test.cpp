@@ -347,7 +347,7 @@ TEST_F(Excel2016, AUserFormsControlsTakeThePaneColourUnlessTheirTypeKeepsItsOwn)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
-    const LONG function = c.with_function ? static_cast<LONG>(reinterpret_cast<LONG_PTR>(&SampleControlTypeName)) : 0;
+    const LONG_PTR function = c.with_function ? reinterpret_cast<LONG_PTR>(&SampleControlTypeName) : 0;
     ASSERT_EQ(panes->put_lpfnGetTypeName(function), S_OK);
     Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Khách hàng", SampleFormControls());
     g_type_name_calls = 0;
@@ -372,7 +372,7 @@ TEST_F(Excel2016, AUserFormsControlsTakeThePaneColourUnlessTheirTypeKeepsItsOwn)
 // Without AutoBackColor neither the form nor any control changes, function or not.
 TEST_F(Excel2016, AUserFormWithoutAutoBackColorKeepsEveryColour) {
   ComPtr<IKavTaskPanes> panes = CreateFromOcx<IKavTaskPanes>(CLSID_KavTaskPanes);
-  ASSERT_EQ(panes->put_lpfnGetTypeName(static_cast<LONG>(reinterpret_cast<LONG_PTR>(&SampleControlTypeName))), S_OK);
+  ASSERT_EQ(panes->put_lpfnGetTypeName(reinterpret_cast<LONG_PTR>(&SampleControlTypeName)), S_OK);
   Shared<UserForm> form = MakeShared<UserForm>(FormClass::DFrame, u"Khách hàng", SampleFormControls());
   const LONG form_colour = form->BackColor();
   g_type_name_calls = 0;

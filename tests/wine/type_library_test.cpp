@@ -117,7 +117,11 @@ TEST_F(TypeLibrary, NameIdentifierVersionLocaleAndControlsFlag) {
   EXPECT_EQ(a->wMajorVerNum, 2);
   EXPECT_EQ(a->wMinorVerNum, 0);
   EXPECT_EQ(a->lcid, 1033u);
+#if defined(_WIN64)
+  EXPECT_EQ(a->syskind, SYS_WIN64);
+#else
   EXPECT_EQ(a->syskind, SYS_WIN32);
+#endif
   EXPECT_TRUE(a->wLibFlags & LIBFLAG_FCONTROL);
   library_->ReleaseTLibAttr(a);
   BSTR name = nullptr;
@@ -399,7 +403,8 @@ TEST_F(TypeLibrary, InterfacesWithTheirMembersInVtableOrder) {
       ASSERT_HRESULT_SUCCEEDED(vtable->GetFuncDesc(i, &f));
       slots.push_back(NameOf(vtable, f->memid) + " " + std::to_string(f->memid) + " " + KindLetter(f));
       if (row.kind != InterfaceRow::kEvents) {
-        EXPECT_EQ(f->oVft, static_cast<SHORT>((row.kind == InterfaceRow::kCustom ? 3 : 7 + (row.base == std::string("IDTExtensibility2") ? 5 : 0) + 0) * 4 + static_cast<int>(i) * 4)) << slots.back();
+        constexpr int kSlot = sizeof(void*);  // a vtable entry
+        EXPECT_EQ(f->oVft, static_cast<SHORT>((row.kind == InterfaceRow::kCustom ? 3 : 7 + (row.base == std::string("IDTExtensibility2") ? 5 : 0) + 0) * kSlot + static_cast<int>(i) * kSlot)) << slots.back();
       }
       vtable->ReleaseFuncDesc(f);
     }

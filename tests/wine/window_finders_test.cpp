@@ -35,7 +35,7 @@ int Reads(std::u16string_view member) {
   return reads;
 }
 
-HWND AsHwnd(uint32_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
+HWND AsHwnd(intptr_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
 
 ScopedVariant Missing() {
   VARIANT v;
@@ -45,27 +45,27 @@ ScopedVariant Missing() {
   return ScopedVariant(v);
 }
 
-HWND GetHwndXLS2(const VARIANT& application) { return AsHwnd(VbaCall("GetHwndXLS2").Variant(application).Scalar()); }
+HWND GetHwndXLS2(const VARIANT& application) { return AsHwnd(VbaCall("GetHwndXLS2").Variant(application).ScalarLongPtr()); }
 HWND GetHwndInEXCEL2(const VARIANT& application, const VARIANT& title) {
-  return AsHwnd(VbaCall("GetHwndInEXCEL2").Variant(application).Variant(title).Scalar());
+  return AsHwnd(VbaCall("GetHwndInEXCEL2").Variant(application).Variant(title).ScalarLongPtr());
 }
 HWND GetHwndStatusXLS(const VARIANT& application) {
-  return AsHwnd(VbaCall("GetHwndStatusXLS").Variant(application).Scalar());
+  return AsHwnd(VbaCall("GetHwndStatusXLS").Variant(application).ScalarLongPtr());
 }
-HWND NoArgumentFinder(const char* name) { return AsHwnd(VbaCall(name).Scalar()); }
+HWND NoArgumentFinder(const char* name) { return AsHwnd(VbaCall(name).ScalarLongPtr()); }
 HWND FindHwnd(HWND start, const wchar_t* class_part, const wchar_t* caption_part) {
   return AsHwnd(VbaCall("FindHwnd")
-                    .Long(static_cast<int32_t>(reinterpret_cast<uintptr_t>(start)))
+                    .Handle(start)
                     .Pointer(class_part)
                     .Pointer(caption_part)
-                    .Scalar());
+                    .ScalarLongPtr());
 }
 HWND GetHwndInXLS(const char* class_part, const char* caption_part, HWND main) {
   return AsHwnd(VbaCall("GetHwndInXLS")
                     .Pointer(class_part)
                     .Pointer(caption_part)
-                    .Long(static_cast<int32_t>(reinterpret_cast<uintptr_t>(main)))
-                    .Scalar());
+                    .Handle(main)
+                    .ScalarLongPtr());
 }
 
 HWND FirstExcelMainWindow() { return FindWindowW(L"XLMAIN", nullptr); }
@@ -321,8 +321,8 @@ TEST(ExcelFindersWithoutExcel, FaultingArgumentGivesZero) {
   VariantInit(&bad);
   V_VT(&bad) = VT_BYREF | VT_VARIANT;
   V_BYREF(&bad) = reinterpret_cast<void*>(0x10);
-  EXPECT_EQ(AsHwnd(VbaCall("GetHwndXLS2").UncheckedVariant(bad).Scalar()), nullptr);
-  EXPECT_EQ(AsHwnd(VbaCall("GetHwndStatusXLS").UncheckedVariant(bad).Scalar()), nullptr);
+  EXPECT_EQ(AsHwnd(VbaCall("GetHwndXLS2").UncheckedVariant(bad).ScalarLongPtr()), nullptr);
+  EXPECT_EQ(AsHwnd(VbaCall("GetHwndStatusXLS").UncheckedVariant(bad).ScalarLongPtr()), nullptr);
 }
 
 // The workbook's name in the system code page (here 1252) reaches the search widened.
@@ -363,11 +363,11 @@ TEST(TaskbarFinders, ShellTaskbarWithoutNotificationArea) {
 // --- UserForms ---
 
 HWND GetHwnd(const char* caption, int32_t form_kind) {
-  return AsHwnd(VbaCall("GetHwnd").Pointer(caption).Long(form_kind).Scalar());
+  return AsHwnd(VbaCall("GetHwnd").Pointer(caption).Long(form_kind).ScalarLongPtr());
 }
 HWND GetHwndW(const VARIANT& caption, int32_t form_kind, WORD ordinal = 0) {
   VbaCall call = ordinal == 0 ? VbaCall("GetHwndW") : VbaCall(Export(ordinal));
-  return AsHwnd(call.Variant(caption).Long(form_kind).Scalar());
+  return AsHwnd(call.Variant(caption).Long(form_kind).ScalarLongPtr());
 }
 
 struct FormCase {

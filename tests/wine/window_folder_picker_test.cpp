@@ -19,7 +19,6 @@ namespace {
 using namespace tdl;
 using namespace tdl::host;
 
-int32_t AsLong(const void* handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 // What the driver saw of the dialog.
 struct DialogView {
@@ -179,7 +178,7 @@ std::u16string AsText(const std::wstring& text) { return std::u16string(text.beg
 
 int32_t BrowseForFolder(VARIANT* caption, VARIANT* folder, HWND owner, int32_t new_folder_button) {
   return static_cast<int32_t>(
-      VbaCall("BrowseForFolder").Pointer(caption).Pointer(folder).Long(AsLong(owner)).Long(new_folder_button).Scalar());
+      VbaCall("BrowseForFolder").Pointer(caption).Pointer(folder).Handle(owner).Long(new_folder_button).Scalar());
 }
 
 class FolderPicker : public ::testing::Test {
@@ -277,12 +276,19 @@ TEST_F(FolderPicker, BadArgumentsShowNoDialog) {
 }
 
 // Ordinal 114: the same picker in the register convention (caption in EAX, folder in EDX, owner in
-// ECX, the flag on the stack and removed by the callee, the result in EAX).
+// ECX, the flag on the stack and removed by the callee, the result in EAX). x64 has one calling
+// convention: there it takes its arguments as every other export does.
 struct RegisterOutcome {
   uint32_t result;
   uint32_t stack_left;  // bytes of arguments the callee left on the stack
 };
 
+#if defined(_WIN64)
+RegisterOutcome CallRegister(FARPROC function, VARIANT* caption, VARIANT* folder, HWND owner, int32_t flag) {
+  // The host checks that RSP and the non-volatile registers are kept.
+  return RegisterOutcome{VbaCall(function).Pointer(caption).Pointer(folder).Handle(owner).Long(flag).Scalar(), 0};
+}
+#else
 RegisterOutcome CallRegister(FARPROC function, VARIANT* caption, VARIANT* folder, HWND owner, int32_t flag) {
   uint32_t eax = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(caption));
   uint32_t edx = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(folder));
@@ -299,6 +305,7 @@ RegisterOutcome CallRegister(FARPROC function, VARIANT* caption, VARIANT* folder
       : "edi", "memory", "cc");
   return RegisterOutcome{eax, ecx};
 }
+#endif
 
 TEST_F(FolderPicker, Ordinal114UsesTheRegisterConvention) {
   FARPROC by_ordinal = Export(static_cast<WORD>(114));

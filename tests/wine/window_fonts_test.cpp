@@ -12,8 +12,7 @@ namespace {
 using namespace tdl;
 using namespace tdl::host;
 
-int32_t AsLong(const void* handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
-HFONT AsFont(uint32_t value) { return reinterpret_cast<HFONT>(static_cast<uintptr_t>(value)); }
+HFONT AsFont(intptr_t value) { return reinterpret_cast<HFONT>(static_cast<uintptr_t>(value)); }
 
 int ScreenPixelsPerInch() {
   HDC screen = GetDC(nullptr);
@@ -40,7 +39,7 @@ void ExpectCommonParts(const LOGFONTW& font) {
 }
 
 TEST(CreateHFont, BoldEightPointTahomaForTheScreen) {
-  HFONT font = AsFont(VbaCall("CreateHFont").Long(0).Scalar());
+  HFONT font = AsFont(VbaCall("CreateHFont").LongPtr(0).ScalarLongPtr());
   ASSERT_NE(font, nullptr);
   const LOGFONTW d = DescriptionOf(font);
   EXPECT_EQ(d.lfHeight, -MulDiv(8, ScreenPixelsPerInch(), 72));
@@ -55,7 +54,7 @@ TEST(CreateHFont, BoldEightPointTahomaForTheScreen) {
 
 TEST(CreateHFont, UsesTheGivenDeviceContextAndLeavesIt) {
   HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = AsFont(VbaCall("CreateHFont").Long(AsLong(dc)).Scalar());
+  HFONT font = AsFont(VbaCall("CreateHFont").Handle(dc).ScalarLongPtr());
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(DescriptionOf(font).lfHeight, -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72));
   EXPECT_NE(GetDeviceCaps(dc, LOGPIXELSY), 0) << "the caller's context is still usable";
@@ -66,14 +65,14 @@ TEST(CreateHFont, UsesTheGivenDeviceContextAndLeavesIt) {
 HFONT CreateFontEx(HWND window, const char* face, int32_t size, int32_t bold, int32_t italic, int32_t underline,
                    int32_t strike_out) {
   return AsFont(VbaCall("CreateFontEx")
-                    .Long(AsLong(window))
+                    .Handle(window)
                     .Pointer(face)
                     .Long(size)
                     .Long(bold)
                     .Long(italic)
                     .Long(underline)
                     .Long(strike_out)
-                    .Scalar());
+                    .ScalarLongPtr());
 }
 
 TEST(CreateFontEx, FaceSizeAndStyles) {

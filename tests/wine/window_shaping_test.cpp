@@ -19,7 +19,6 @@ using namespace tdl;
 using namespace tdl::host;
 using namespace tdl::office;
 
-int32_t AsLong(const void* handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 // A VBA dynamic array variable of Long (`Dim X() As Long`): the address of its SAFEARRAY pointer
 // is what a Declare passes for `X() As Long`.
@@ -71,7 +70,7 @@ int32_t GetPointFromFile(const std::string& name, LongArrayVariable& x, LongArra
       VbaCall("GetPointFromFile").Pointer(name.c_str()).Pointer(x.Address()).Pointer(y.Address()).Scalar());
 }
 HRGN CreateRgn(const char* source) {
-  return reinterpret_cast<HRGN>(static_cast<uintptr_t>(VbaCall("CreateRgn").Pointer(source).Scalar()));
+  return reinterpret_cast<HRGN>(static_cast<uintptr_t>(VbaCall("CreateRgn").Pointer(source).ScalarLongPtr()));
 }
 
 // A file in the test's temporary folder, removed at the end.
@@ -255,7 +254,7 @@ TEST(CreateRgn, ReadsAPointFileByName) {
 // --- Styles ---
 
 LONG WindowStyle(HWND window, int32_t style, int32_t add) {
-  return static_cast<LONG>(VbaCall("WindowStyle").Long(AsLong(window)).Long(style).Long(add).Scalar());
+  return static_cast<LONG>(VbaCall("WindowStyle").Handle(window).Long(style).Long(add).Scalar());
 }
 
 TEST(WindowStyle, ChangesTheStyleOrTheExtendedStyle) {
@@ -297,13 +296,13 @@ TEST(SetFormNoCaption, RemovesAndAddsTheCaptionAndFrame) {
   ASSERT_EQ(style & WS_CAPTION, WS_CAPTION);
   ASSERT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
 
-  const LONG last = static_cast<LONG>(VbaCall("SetFormNoCaption").Long(AsLong(window)).Long(0).Scalar());
+  const LONG last = static_cast<LONG>(VbaCall("SetFormNoCaption").Handle(window).Long(0).Scalar());
   const LONG now = GetWindowLongW(window, GWL_STYLE);
   EXPECT_EQ(now & (WS_CAPTION | WS_OVERLAPPEDWINDOW), 0);
   EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
   EXPECT_EQ(last, now | (style & WS_SYSMENU)) << "the style word before the last change (WS_OVERLAPPEDWINDOW)";
 
-  VbaCall("SetFormNoCaption").Long(AsLong(window)).Long(-1).Scalar();
+  VbaCall("SetFormNoCaption").Handle(window).Long(-1).Scalar();
   EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
   EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
 }
@@ -311,7 +310,7 @@ TEST(SetFormNoCaption, RemovesAndAddsTheCaptionAndFrame) {
 // --- Skins ---
 
 void SetWinSkin(HWND window, const char* source, const char* kind) {
-  VbaCall("SetWinSkin").Long(AsLong(window)).Pointer(source).Pointer(kind).Procedure();
+  VbaCall("SetWinSkin").Handle(window).Pointer(source).Pointer(kind).Procedure();
 }
 
 // The window's region, as the holes inside a box.
@@ -442,7 +441,7 @@ class EscapeWatchdog {
   HANDLE watcher_ = nullptr;
 };
 
-void DragForm(HWND window, int32_t button) { VbaCall("DragForm_").Long(AsLong(window)).Long(button).Procedure(); }
+void DragForm(HWND window, int32_t button) { VbaCall("DragForm_").Handle(window).Long(button).Procedure(); }
 
 TEST(DragForm, LeftButtonReleasesTheCaptureAndPressesTheCaption) {
   UserFormWindow form(FormClass::DFrame, u"Dragged");

@@ -13,6 +13,7 @@ target_include_directories(export_path_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(export_path_bench PRIVATE ${TDL_WARNINGS} -O2)
 target_link_libraries(export_path_bench PRIVATE tandelo_core_win oleaut32 kernel32)
 target_link_options(export_path_bench PRIVATE ${TDL_STATIC_RUNTIME} -municode)
+target_compile_definitions(export_path_bench PRIVATE TDL_OCX_NAME="$<TARGET_FILE_NAME:Tandelo>")
 add_dependencies(export_path_bench Tandelo copy_only)
 
 # The other Wine benchmarks: the COM server (timer rate, a dual property through its vtable and

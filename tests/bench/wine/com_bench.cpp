@@ -32,7 +32,7 @@ void TimerRates() {
   g_ticks = 0;
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
-  ExportAs<LONG(__stdcall*)(LONG, LONG)>("RunTimer")(reinterpret_cast<LONG>(&Tick), 10);
+  ExportAs<LONG(__stdcall*)(LONG_PTR, LONG)>("RunTimer")(reinterpret_cast<LONG_PTR>(&Tick), 10);
   PumpMessages(kRun);
   ExportAs<void(__stdcall*)()>("StopTimer")();
   QueryPerformanceCounter(&end);
@@ -41,7 +41,7 @@ void TimerRates() {
   ComPtr<ITimer> timer = CreateFromOcx<ITimer>(CLSID_clsTimer);
   g_ticks = 0;
   QueryPerformanceCounter(&start);
-  timer->GetTimerFunc(reinterpret_cast<LONG>(&Tick), 10);
+  timer->GetTimerFunc(reinterpret_cast<LONG_PTR>(&Tick), 10);
   PumpMessages(kRun);
   timer->put_Enabled(VARIANT_FALSE);
   QueryPerformanceCounter(&end);

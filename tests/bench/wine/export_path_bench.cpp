@@ -102,10 +102,10 @@ VARIANT TextVariant(const std::u16string& text) {
 }  // namespace
 
 int wmain() {
-  HMODULE ocx = LoadLibraryW(L"Tandelo.ocx");
+  HMODULE ocx = LoadLibraryW(L"" TDL_OCX_NAME);
   HMODULE yardstick = LoadLibraryW(L"copy_only.dll");
   if (ocx == nullptr || yardstick == nullptr) {
-    std::fprintf(stderr, "Tandelo.ocx or copy_only.dll did not load\n");
+    std::fprintf(stderr, TDL_OCX_NAME " or copy_only.dll did not load\n");
     return 1;
   }
   const auto copy_text = reinterpret_cast<TextExport>(reinterpret_cast<void*>(GetProcAddress(yardstick, "CopyText")));
@@ -114,7 +114,8 @@ int wmain() {
   constexpr std::size_t kLargeUnits = (1u << 20) / sizeof(char16_t);  // 1 MB of UTF-16
   constexpr int kCellCalls = 20000, kCellRounds = 15, kLargeCalls = 3, kLargeRounds = 7;
 
-  std::printf("Export path on Wine: each export against CopyText (copies its text into a new BSTR)\n");
+  std::printf("Export path on Wine, %s (%d-bit): each export against CopyText (copies its text into a new BSTR)\n",
+              TDL_OCX_NAME, static_cast<int>(8 * sizeof(void*)));
   std::printf("%-22s %14s %14s %8s %7s | %12s %12s %7s %7s\n", "VBA call", "40 chars ns", "CopyText ns", "ratio",
               "target", "1 MB MB/s", "CopyText", "share", "target");
   {
