@@ -264,13 +264,9 @@ class TrackBarControl : public OleControl<TrackBarControl, ITrackBar, ITrackBarE
       case WM_CTLCOLORSTATIC:
         result = reinterpret_cast<LRESULT>(self->brush_.Get());
         return true;
-      case WM_ERASEBKGND: {
-        RECT r{};
-        GetClientRect(window, &r);
-        FillRect(reinterpret_cast<HDC>(w), &r, self->brush_.Get());
-        result = 1;
+      case WM_ERASEBKGND:
+        result = EraseBackground(window, reinterpret_cast<HDC>(w), self->brush_.Get());
         return true;
-      }
       case WM_SIZE:
         MoveWindow(self->bar_, 0, 0, LOWORD(l), HIWORD(l), TRUE);
         return true;

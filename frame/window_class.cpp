@@ -15,4 +15,11 @@ const wchar_t* LibraryWindowClass(const wchar_t* name, WNDPROC procedure) {
   return RegisterClassW(&c) != 0 ? name : L"STATIC";
 }
 
+LRESULT EraseBackground(HWND window, HDC dc, HBRUSH brush) {
+  RECT r{};
+  GetClientRect(window, &r);
+  FillRect(dc, &r, brush);
+  return 1;
+}
+
 }  // namespace tdl

@@ -372,13 +372,9 @@ class TaskPaneClient : public OleControl<TaskPaneClient, IKavTaskPaneClient, IKa
       case WM_SIZE:
         self->Layout();
         return true;
-      case WM_ERASEBKGND: {
-        RECT r{};
-        GetClientRect(window, &r);
-        FillRect(reinterpret_cast<HDC>(w), &r, self->brush_.Get());
-        result = 1;
+      case WM_ERASEBKGND:
+        result = EraseBackground(window, reinterpret_cast<HDC>(w), self->brush_.Get());
         return true;
-      }
       case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
@@ -432,13 +428,9 @@ class TaskPaneClient : public OleControl<TaskPaneClient, IKavTaskPaneClient, IKa
       case WM_SIZE:
         if (window == self->client_) self->ClientResized(LOWORD(l), HIWORD(l));
         return true;
-      case WM_ERASEBKGND: {
-        RECT r{};
-        GetClientRect(window, &r);
-        FillRect(reinterpret_cast<HDC>(w), &r, self->brush_.Get());
-        result = 1;
+      case WM_ERASEBKGND:
+        result = EraseBackground(window, reinterpret_cast<HDC>(w), self->brush_.Get());
         return true;
-      }
       case WM_CTLCOLORSTATIC:
         SetTextColor(reinterpret_cast<HDC>(w), kNavy);
         SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);

@@ -15,6 +15,7 @@
 #include "tests/double/dispatch_call.h"
 #include "tests/double/excel_windows.h"
 #include "tests/double/office_double.h"
+#include "tests/host/com_classes.h"
 #include "tests/host/screenshot_request.h"
 #include "tests/host/vba_host.h"
 
@@ -182,15 +183,6 @@ TEST_F(Menus, ItemsUnderAnExistingMenuWithAPrefixAndBuiltInControls) {
   // A menu that is not there builds nothing.
   EXPECT_EQ(CreateMenu(records, *Text(u"Worksheet Menu Bar\\Nowhere"), *Text(u"A")), 0);
   EXPECT_EQ(tools_menu->Controls().Count(), before + 2);
-}
-
-void PumpMessages(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < milliseconds) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  }
 }
 
 // A toolbar of Excel 2003 built from a table, with one of its menus open.
